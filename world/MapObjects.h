@@ -1,6 +1,7 @@
 #pragma once
 // Placed map objects: a textured mesh from "shape.dxf" and the obstacle
 // triangles from "collision.shpe" that the collision queries test.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -76,6 +77,10 @@ T3DObject Create3DObject(TWorld& world, const std::string& name, double angle, f
 // The texture entry for an object name (shared across letter case); -1 when
 // no texture could be loaded. A failed load is not cached.
 int32_t ObjectTextureIndex(TWorld& world, const std::string& name);
+
+// The triangles (x1, y1, x2, y2, x3, y3) of a "collision.shpe"; none for a
+// missing file, 0 for a missing key.
+std::vector<std::array<int32_t, 6>> ReadObstacleFile(const std::string& path);
 
 // A number with '.' as the decimal separator; false for anything else.
 bool ParseDotNumber(std::string_view text, double& value);
