@@ -4,8 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "MapFixture.h"
 #include "world/Collision.h"
 #include "world/Geometry.h"
+#include "world/Map.h"
 #include "world/World.h"
 
 namespace {
@@ -173,6 +175,28 @@ TEST(Collision, TraceStopsAtTheSurfaceOfAnObstacle) {
   t = Walk(*w, -1, 100, 100, 500, 100, 8);
   EXPECT_EQ(t.point.X, 200);
   EXPECT_EQ(t.angle, -90);
+}
+
+TEST(Collision, LoadedObjectsAreSolidBeyondTheirMesh) {
+  MapFixture fx;
+  fx.WriteSampleMap("sample");
+  auto w = std::make_unique<TWorld>();
+  fx.Use(*w);
+  LoadMap(*w, "sample");
+  ASSERT_EQ(w->WorldObjects.size(), 1u);
+  const T3DObject& crate = w->WorldObjects[0];
+  // The crate's mesh spans y 500..600, its first triangle y 450..550.
+  EXPECT_EQ(crate.ObstacleBoxCount, 2);
+  EXPECT_EQ(crate.MinY * crate.Scale + crate.PosY, 500);
+  EXPECT_TRUE(IsSolidAt(*w, 1040, 460));
+  EXPECT_TRUE(IsSolidAt(*w, 1000, 520));
+  EXPECT_FALSE(IsSolidAt(*w, 1000, 580));
+
+  Trace t = Walk(*w, kTraceNoPlayers, 1040, 300, 1040, 700, 8);
+  EXPECT_TRUE(t.hit);
+  EXPECT_EQ(t.point.X, 1040);
+  EXPECT_EQ(t.point.Y, 450);
+  EXPECT_EQ(t.angle, -180);  // the top face: facing up, not wrapped
 }
 
 }  // namespace
