@@ -199,4 +199,38 @@ TEST(Collision, LoadedObjectsAreSolidBeyondTheirMesh) {
   EXPECT_EQ(t.angle, -180);  // the top face: facing up, not wrapped
 }
 
+TEST(Collision, ManyObjectsAndMissingGatesGiveTheSameTraces) {
+  MapFixture fx;
+  fx.WriteFullMap("full", 60, 4);
+  auto gated = std::make_unique<TWorld>();
+  fx.Use(*gated);
+  LoadMap(*gated, "full");
+  ASSERT_EQ(gated->WorldObjects.size(), 60u);
+  auto plain = std::make_unique<TWorld>(*gated);
+  for (auto& o : plain->WorldObjects) o.ObstacleBoxCount = -1;
+  // More objects near every walk than a walk lists: boxes over the whole map
+  // whose triangles lie in corners no walk reaches.
+  auto crowded = std::make_unique<TWorld>(*gated);
+  const T3DObject corners = Obstacle({{0, 0, 8, 0, 0, 8}, {4096, 4096, 4088, 4096, 4096, 4088}});
+  crowded->WorldObjects.insert(crowded->WorldObjects.begin() + 30, 300, corners);
+
+  int hits = 0;
+  for (int i = 0; i < 100; ++i) {
+    const float x = float(100 + (i * 397) % 3800), y = float(100 + (i * 851) % 3800);
+    const float a = float((i * 47) % 360);
+    const float x1 = x + 900 * float(SinDeg(a)), y1 = y + 900 * float(CosDeg(a));
+    const Trace g = Walk(*gated, -1, x, y, x1, y1, 8);
+    for (const TWorld* other : {plain.get(), crowded.get()}) {
+      SCOPED_TRACE(other == plain.get() ? "without gates" : "crowded");
+      const Trace t = Walk(*other, -1, x, y, x1, y1, 8);
+      EXPECT_EQ(t.hit, g.hit) << i;
+      EXPECT_EQ(t.point.X, g.point.X) << i;
+      EXPECT_EQ(t.point.Y, g.point.Y) << i;
+      EXPECT_EQ(t.angle, g.angle) << i;
+    }
+    hits += g.hit && g.player == -1 && g.angle != 90 && g.angle != 270 && g.angle != 0 && g.angle != 180;
+  }
+  EXPECT_GT(hits, 30) << hits;  // many of them end on an object
+}
+
 }  // namespace
