@@ -143,6 +143,12 @@ TObjectFiles ReadObjectFiles(const TWorld& w, const std::string& name) {
   return files;
 }
 
+void FreeObjectTextures(TWorld& w) {
+  for (const auto& t : w.ObjectTextures)
+    if (t.Image >= 0) w.Services.Assets->FreeImage(t.Image);
+  w.ObjectTextures.clear();
+}
+
 T3DObject Create3DObject(TWorld& w, const std::string& name, double angle, float texScale, float scale,
                          float scaleB, float scaleA, int32_t x, int32_t y, bool fore, bool back,
                          TObjectFiles* files) {

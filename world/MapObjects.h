@@ -89,6 +89,9 @@ T3DObject Create3DObject(TWorld& world, const std::string& name, double angle, f
 // no texture could be loaded. A failed load is not cached.
 int32_t ObjectTextureIndex(TWorld& world, const std::string& name);
 
+// Frees the images of the texture cache and empties it (start of a match).
+void FreeObjectTextures(TWorld& world);
+
 // The triangles (x1, y1, x2, y2, x3, y3) of a "collision.shpe"; none for a
 // missing file, 0 for a missing key.
 std::vector<std::array<int32_t, 6>> ReadObstacleFile(const std::string& path);

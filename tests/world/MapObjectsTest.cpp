@@ -154,6 +154,9 @@ TEST_F(ObjectTest, TexturesAreSharedAcrossLetterCase) {
   EXPECT_EQ(b.TextureIndex, 0);
   EXPECT_EQ(w->ObjectTextures.size(), 1u);
   EXPECT_EQ(assets.Count("image"), 1);
+  FreeObjectTextures(*w);
+  EXPECT_EQ(assets.freed, std::vector<int32_t>{200});
+  EXPECT_TRUE(w->ObjectTextures.empty());
 }
 
 TEST_F(ObjectTest, FailedTextureIsNotCached) {
