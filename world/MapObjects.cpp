@@ -13,6 +13,8 @@ namespace {
 
 constexpr int32_t kFirstValueLine = 19;  // x of the first face's first corner
 constexpr int32_t kFaceLines = 30;       // from one face's first value to the next one's
+// Far beyond any real mesh, yet small enough that turning stays finite.
+constexpr double kMaxMeshCoordinate = 1e9;
 
 struct TextureChoice {
   const char* file;
@@ -179,6 +181,9 @@ T3DObject Create3DObject(TWorld& w, const std::string& name, double angle, float
           vx.X = float(f[3 * c] * scaleA);
           vx.Z = float(f[3 * c + 1]);
           vx.Y = float(f[3 * c + 2] * scaleB);
+          if (!(std::fabs(vx.X) <= kMaxMeshCoordinate && std::fabs(vx.Y) <= kMaxMeshCoordinate &&
+                std::fabs(vx.Z) <= kMaxMeshCoordinate))
+            throw TMapError("The mesh of object " + name + " has a coordinate out of range");
           AddVertex(o, vx);
         }
       o.Vertices.resize(o.Vertices.size() / 4 * 4);

@@ -118,6 +118,9 @@ TEST_F(ObjectTest, BrokenMeshIsAnError) {
     fx.Write("Object/Bad/shape.dxf", text);
     EXPECT_THROW(Make("Bad"), TMapError);
   }
+  // Coordinates a float cannot turn.
+  fx.Write("Object/Bad/shape.dxf", DxfText({WallFace(0, 1e300, 0, 0, 1)}));
+  EXPECT_THROW(Make("Bad"), TMapError);
   // A file too short for any face is an empty mesh.
   fx.Write("Object/Bad/shape.dxf", join(lines, 20));
   EXPECT_TRUE(Make("Bad").Vertices.empty());
