@@ -5,6 +5,7 @@
 
 #include "platform/os/IniFile.h"
 #include "platform/os/Paths.h"
+#include "world/Collision.h"
 #include "world/Geometry.h"
 #include "world/Numbers.h"
 #include "world/World.h"
@@ -251,6 +252,7 @@ T3DObject Create3DObject(TWorld& w, const std::string& name, double angle, float
     b.MinY = float(std::min({p[0].Y, p[1].Y, p[2].Y}));
     o.ObstacleBounds.push_back(b);
   }
+  UpdateObstacleBox(o);
 
   for (size_t q = 0; q + 4 <= o.Vertices.size(); q += 4) {
     const TObjectVertex* v = &o.Vertices[q];

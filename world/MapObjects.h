@@ -49,6 +49,11 @@ struct T3DObject {
   double Scale = 1;  // pixels per model unit
   uint8_t Fore = 0, Back = 0;
   std::string Name;
+  // The box of all obstacle triangles, the first gate of the collision
+  // queries (UpdateObstacleBox); it covers ObstacleBoxCount triangles, and
+  // the queries test every triangle while that differs from the count.
+  TObstacleBounds ObstacleBox;
+  int32_t ObstacleBoxCount = -1;
 
   int32_t TriangleCount() const { return int32_t(Obstacles.size() / 4); }
   int32_t QuadCount() const { return int32_t(Vertices.size() / 4); }
