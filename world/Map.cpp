@@ -1,7 +1,9 @@
 #include "world/Map.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <unordered_set>
 
 #include "platform/os/IniFile.h"
 #include "platform/os/Paths.h"
@@ -55,6 +57,18 @@ std::string JpgName(const std::string& name) {
 
 std::string Section(const char* prefix, int32_t n) { return prefix + std::to_string(n); }
 
+// The section names of an INI file, looked up without a scan of the file each.
+class SectionSet {
+ public:
+  explicit SectionSet(const os::IniFile& ini) {
+    for (const auto& s : ini.ReadSections()) names_.insert(os::UpperCase(s));
+  }
+  bool Has(const std::string& section) const { return names_.count(os::UpperCase(section)) != 0; }
+
+ private:
+  std::unordered_set<std::string> names_;
+};
+
 void FreeMapLights(TWorld& w) {
   for (auto& l : w.MapLights) {
     if (l.Normal >= 0) w.Services.Render->FreeLightBitmap(l.Normal);
@@ -72,8 +86,9 @@ void StopAmbient(TWorld& w) {
 }
 
 // One power-up slot: from its section, or empty when there is none.
-void SetPowerUp(TWorld& w, TPowerUpSlot& slot, const os::IniFile* ini, const std::string& section) {
-  if (!ini || !ini->SectionExists(section) || (w.MutatorFlags & (mutInstaGib | mutKnifeEncounter))) {
+void SetPowerUp(TWorld& w, TPowerUpSlot& slot, const os::IniFile* ini, const SectionSet* sections,
+                const std::string& section) {
+  if (!ini || !sections->Has(section) || (w.MutatorFlags & (mutInstaGib | mutKnifeEncounter))) {
     slot.Type = puEmpty;
     slot.X = 0;
     slot.Y = 0;
@@ -95,8 +110,8 @@ void ReadFlagBases(TWorld& w, const os::IniFile* ini) {
   ResetFlag(w, w.Flags[1]);
 }
 
-void ReadPowerUps(TWorld& w, const os::IniFile* ini) {
-  for (int32_t n = 0; n < kPowerUpSlots; ++n) SetPowerUp(w, w.PowerUps[n], ini, Section("PowerUp_", n));
+void ReadPowerUps(TWorld& w, const os::IniFile* ini, const SectionSet* sections) {
+  for (int32_t n = 0; n < kPowerUpSlots; ++n) SetPowerUp(w, w.PowerUps[n], ini, sections, Section("PowerUp_", n));
 }
 
 // Picture scaled to size x size by nearest pixel.
@@ -195,10 +210,11 @@ void LoadMapIni(TWorld& w, const std::string& name) {
     // No settings: nothing of the previous map may stay behind.
     FreeMapLights(w);
     ReadFlagBases(w, nullptr);
-    ReadPowerUps(w, nullptr);
+    ReadPowerUps(w, nullptr, nullptr);
     return;
   }
   const os::IniFile ini(path);
+  const SectionSet sections(ini);
 
   w.SkyVelocityX = float(ini.ReadInteger("Sky", "velocity_x", 100) / 100.0);
   w.SkyVelocityY = float(ini.ReadInteger("Sky", "velocity_y", 50) / 100.0);
@@ -248,7 +264,7 @@ void LoadMapIni(TWorld& w, const std::string& name) {
   FreeMapLights(w);
   for (int32_t n = 0; n < kMaxMapLights; ++n) {
     const std::string sec = Section("Light_", n);
-    if (!ini.SectionExists(sec)) continue;
+    if (!sections.Has(sec)) continue;
     TMapLight& light = w.MapLights[w.MapLightCount];
     const std::string lightName = ini.ReadString(sec, "name", "");
     // A light whose pictures cannot be had keeps its place but draws nothing.
@@ -263,11 +279,11 @@ void LoadMapIni(TWorld& w, const std::string& name) {
   }
 
   ReadFlagBases(w, &ini);
-  ReadPowerUps(w, &ini);
+  ReadPowerUps(w, &ini, &sections);
 
   for (int32_t n = 0;; ++n) {
     const std::string sec = Section("SpawnPt_", n);
-    if (!ini.SectionExists(sec)) break;
+    if (!sections.Has(sec)) break;
     TSpawnPoint p;
     p.X = ini.ReadInteger(sec, "xpos", 0);
     p.Y = ini.ReadInteger(sec, "ypos", 0);
@@ -276,7 +292,7 @@ void LoadMapIni(TWorld& w, const std::string& name) {
   }
   for (int32_t n = 0;; ++n) {
     const std::string sec = Section("WayPt_", n);
-    if (!ini.SectionExists(sec)) break;
+    if (!sections.Has(sec)) break;
     TWayPoint p;
     p.X = ini.ReadInteger(sec, "xpos", 0);
     p.Y = ini.ReadInteger(sec, "ypos", 0);
@@ -293,15 +309,19 @@ void LoadMapIni(TWorld& w, const std::string& name) {
     if (p.Emergency < -1 || p.Emergency >= count) p.Emergency = -1;
   }
 
+  std::map<std::string, TObjectFiles> files;  // by name, read once per load
   for (int32_t n = 0;; ++n) {
     const std::string sec = Section("Object_", n);
-    if (!ini.SectionExists(sec)) break;
+    if (!sections.Has(sec)) break;
+    const std::string objectName = ini.ReadString(sec, "name", "");
+    auto it = files.find(objectName);
+    if (it == files.end()) it = files.emplace(objectName, ReadObjectFiles(w, objectName)).first;
     w.WorldObjects.push_back(Create3DObject(
-        w, ini.ReadString(sec, "name", ""), ini.ReadInteger(sec, "angle", 0) / 10000.0,
+        w, objectName, ini.ReadInteger(sec, "angle", 0) / 10000.0,
         float(ini.ReadInteger(sec, "texscale", 512) / 512.0), float(ini.ReadInteger(sec, "objscale", 50000) / 1000.0),
         float(ini.ReadInteger(sec, "objscalex", 1000) / 1000.0), float(ini.ReadInteger(sec, "objscaley", 1000) / 1000.0),
         ini.ReadInteger(sec, "xpos", 0), ini.ReadInteger(sec, "ypos", 0), ini.ReadBool(sec, "fore", false),
-        ini.ReadBool(sec, "back", false)));
+        ini.ReadBool(sec, "back", false), &it->second));
   }
 
   for (int32_t i = 0; i < int32_t(w.WorldObjects.size()); ++i) {
@@ -383,14 +403,22 @@ int32_t FileByteSum(const std::string& path) {
 int32_t MapCollisionSum(const TWorld& w) {
   if (!os::IsPlainName(w.MapName)) return 0;
   const os::IniFile ini(MapFilePath(w, w.MapName, "map.ini"));
+  const SectionSet sections(ini);
+  std::map<std::string, uint32_t> sums;  // by object name
   uint32_t sum = 0;
   for (int32_t n = 0;; ++n) {
     const std::string sec = Section("Object_", n);
-    if (!ini.SectionExists(sec)) break;
+    if (!sections.Has(sec)) break;
     const std::string name = ini.ReadString(sec, "name", "");
     if (!os::IsPlainName(name)) continue;
-    for (const auto& t : ReadObstacleFile(w.Services.DataPath("Object/" + name + "/collision.shpe")))
-      for (int32_t v : t) sum += uint32_t(v);
+    auto it = sums.find(name);
+    if (it == sums.end()) {
+      uint32_t s = 0;
+      for (const auto& t : ReadObstacleFile(w.Services.DataPath("Object/" + name + "/collision.shpe")))
+        for (int32_t v : t) s += uint32_t(v);
+      it = sums.emplace(name, s).first;
+    }
+    sum += it->second;
   }
   return int32_t(sum);
 }

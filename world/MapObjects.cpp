@@ -14,6 +14,8 @@ namespace {
 
 constexpr int32_t kFirstValueLine = 19;  // x of the first face's first corner
 constexpr int32_t kFaceLines = 30;       // from one face's first value to the next one's
+// Far beyond any real mesh, yet small enough that turning stays finite.
+constexpr double kMaxMeshCoordinate = 1e9;
 
 struct TextureChoice {
   const char* file;
@@ -62,36 +64,34 @@ void Rotate(double x, double y, double angle, double& rx, double& ry) {
   ry = r * CosDeg(theta + angle);
 }
 
-void ReadMesh(T3DObject& o, const std::string& path, const std::string& text, float scaleA, float scaleB) {
+void ReadMesh(TObjectFiles& files, const std::string& path, const std::string& text) {
   const std::vector<std::string> lines = os::SplitLines(text);
   const int64_t count = int64_t(lines.size());
   for (int64_t s = kFirstValueLine; s < count - 1; s += kFaceLines) {
     if (s + 22 >= count) throw TMapError("The mesh " + path + " ends inside a face");
-    double v[12];
+    std::array<double, 12> v;
     for (int i = 0; i < 12; ++i) {
       const std::string& t = lines[size_t(s + 2 * i)];
       if (!ParseDotNumber(t, v[i]))
         throw TMapError("Not a number in " + path + " line " + std::to_string(s + 2 * i + 1) + ": " + t);
     }
-    for (int c = 0; c < 4; ++c) {
-      TObjectVertex vx;
-      vx.X = float(v[3 * c] * scaleA);
-      vx.Z = float(v[3 * c + 1]);
-      vx.Y = float(v[3 * c + 2] * scaleB);
-      if (o.Vertices.empty()) {
-        o.MinX = o.MaxX = vx.X;
-        o.MinZ = o.MaxZ = vx.Z;
-      }
-      // The y range always includes 0.
-      o.MinX = std::min(o.MinX, double(vx.X));
-      o.MaxX = std::max(o.MaxX, double(vx.X));
-      o.MinY = std::min(o.MinY, double(vx.Y));
-      o.MaxY = std::max(o.MaxY, double(vx.Y));
-      o.MinZ = std::min(o.MinZ, double(vx.Z));
-      o.MaxZ = std::max(o.MaxZ, double(vx.Z));
-      o.Vertices.push_back(vx);
-    }
+    files.Faces.push_back(v);
   }
+}
+
+void AddVertex(T3DObject& o, const TObjectVertex& vx) {
+  if (o.Vertices.empty()) {
+    o.MinX = o.MaxX = vx.X;
+    o.MinZ = o.MaxZ = vx.Z;
+  }
+  // The y range always includes 0.
+  o.MinX = std::min(o.MinX, double(vx.X));
+  o.MaxX = std::max(o.MaxX, double(vx.X));
+  o.MinY = std::min(o.MinY, double(vx.Y));
+  o.MaxY = std::max(o.MaxY, double(vx.Y));
+  o.MinZ = std::min(o.MinZ, double(vx.Z));
+  o.MaxZ = std::max(o.MaxZ, double(vx.Z));
+  o.Vertices.push_back(vx);
 }
 
 void UpdateSizes(T3DObject& o) {
@@ -131,8 +131,30 @@ int32_t ObjectTextureIndex(TWorld& w, const std::string& name) {
   return int32_t(w.ObjectTextures.size() - 1);
 }
 
+TObjectFiles ReadObjectFiles(const TWorld& w, const std::string& name) {
+  TObjectFiles files;
+  if (!os::IsPlainName(name)) return files;
+  const std::string folder = "Object/" + name + "/";
+  const std::string meshPath = w.Services.DataPath(folder + "shape.dxf");
+  if (os::FileExists(meshPath)) {
+    std::string text;
+    if (!os::ReadFile(meshPath, text)) throw TMapError("Could not read " + meshPath);
+    files.HasMesh = true;
+    ReadMesh(files, meshPath, text);
+  }
+  files.Triangles = ReadObstacleFile(w.Services.DataPath(folder + "collision.shpe"));
+  return files;
+}
+
+void FreeObjectTextures(TWorld& w) {
+  for (const auto& t : w.ObjectTextures)
+    if (t.Image >= 0) w.Services.Assets->FreeImage(t.Image);
+  w.ObjectTextures.clear();
+}
+
 T3DObject Create3DObject(TWorld& w, const std::string& name, double angle, float texScale, float scale,
-                         float scaleB, float scaleA, int32_t x, int32_t y, bool fore, bool back) {
+                         float scaleB, float scaleA, int32_t x, int32_t y, bool fore, bool back,
+                         TObjectFiles* files) {
   T3DObject o;
   o.TexScale = texScale;
   o.Scale = scale;
@@ -144,18 +166,30 @@ T3DObject Create3DObject(TWorld& w, const std::string& name, double angle, float
   const bool plain = os::IsPlainName(name);
   if (!plain && !name.empty()) Notice(w, "Refused object name in map.ini: " + name);
   if (plain) {
-    o.TextureIndex = ObjectTextureIndex(w, name);
-    const std::string folder = "Object/" + name + "/";
-    const std::string meshPath = w.Services.DataPath(folder + "shape.dxf");
-    if (os::FileExists(meshPath)) {
-      std::string text;
-      if (!os::ReadFile(meshPath, text)) throw TMapError("Could not read " + meshPath);
+    TObjectFiles own;
+    if (!files) {
+      own = ReadObjectFiles(w, name);
+      files = &own;
+    }
+    if (!files->TextureIndex) files->TextureIndex = ObjectTextureIndex(w, name);
+    o.TextureIndex = *files->TextureIndex;
+    if (files->HasMesh) {
       o.Fore = fore && !back;
       o.Back = back;
-      ReadMesh(o, meshPath, text, scaleA, scaleB);
+      for (const auto& f : files->Faces)
+        for (int c = 0; c < 4; ++c) {
+          TObjectVertex vx;
+          vx.X = float(f[3 * c] * scaleA);
+          vx.Z = float(f[3 * c + 1]);
+          vx.Y = float(f[3 * c + 2] * scaleB);
+          if (!(std::fabs(vx.X) <= kMaxMeshCoordinate && std::fabs(vx.Y) <= kMaxMeshCoordinate &&
+                std::fabs(vx.Z) <= kMaxMeshCoordinate))
+            throw TMapError("The mesh of object " + name + " has a coordinate out of range");
+          AddVertex(o, vx);
+        }
       o.Vertices.resize(o.Vertices.size() / 4 * 4);
     }
-    for (const auto& t : ReadObstacleFile(w.Services.DataPath(folder + "collision.shpe"))) {
+    for (const auto& t : files->Triangles) {
       o.Obstacles.push_back({t[0], t[1]});
       o.Obstacles.push_back({t[2], t[3]});
       o.Obstacles.push_back({t[4], t[5]});

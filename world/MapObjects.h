@@ -3,6 +3,7 @@
 // triangles from "collision.shpe" that the collision queries test.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,15 +69,33 @@ struct TObjectTexture {
 // taken as this.
 constexpr int32_t kMaxObstacles = 65536;
 
-// Builds an object from its folder "../Object/<name>"; scaleB scales the
-// mesh's vertical axis, scaleA its horizontal one. Throws TMapError on a
-// malformed mesh.
+// The files of an object folder "../Object/<name>" as read from disk; a map
+// load reads them once per name however often the object is placed.
+struct TObjectFiles {
+  bool HasMesh = false;                           // "shape.dxf" exists
+  std::vector<std::array<double, 12>> Faces;      // x, y, z of four corners
+  std::vector<std::array<int32_t, 6>> Triangles;  // x1, y1, x2, y2, x3, y3
+  // The texture entry once looked up during this load (-1 failed), so a
+  // failing texture is tried once per load, not once per placement.
+  std::optional<int32_t> TextureIndex;
+};
+
+// Throws TMapError on a mesh that cannot be read or ends inside a face.
+TObjectFiles ReadObjectFiles(const TWorld& world, const std::string& name);
+
+// Builds an object from its folder "../Object/<name>" (or from files read
+// before); scaleB scales the mesh's vertical axis, scaleA its horizontal
+// one. Throws TMapError on a malformed mesh.
 T3DObject Create3DObject(TWorld& world, const std::string& name, double angle, float texScale, float scale,
-                         float scaleB, float scaleA, int32_t x, int32_t y, bool fore, bool back);
+                         float scaleB, float scaleA, int32_t x, int32_t y, bool fore, bool back,
+                         TObjectFiles* files = nullptr);
 
 // The texture entry for an object name (shared across letter case); -1 when
 // no texture could be loaded. A failed load is not cached.
 int32_t ObjectTextureIndex(TWorld& world, const std::string& name);
+
+// Frees the images of the texture cache and empties it (start of a match).
+void FreeObjectTextures(TWorld& world);
 
 // The triangles (x1, y1, x2, y2, x3, y3) of a "collision.shpe"; none for a
 // missing file, 0 for a missing key.

@@ -37,6 +37,8 @@ struct RecordingAssets : TAssets {
     loads.push_back({"pair", c + "|" + a, f, size, fail ? -1 : nextImage});
     return fail ? -3 : nextImage++;
   }
+  std::vector<int32_t> freed;
+  void FreeImage(int32_t index) override { freed.push_back(index); }
   bool ReadPicture(const std::string& path, TPixels& out) override {
     for (const auto& [k, v] : pictures)
       if (path.size() >= k.size() && path.compare(path.size() - k.size(), k.size(), k) == 0) {

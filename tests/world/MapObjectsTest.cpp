@@ -118,6 +118,9 @@ TEST_F(ObjectTest, BrokenMeshIsAnError) {
     fx.Write("Object/Bad/shape.dxf", text);
     EXPECT_THROW(Make("Bad"), TMapError);
   }
+  // Coordinates a float cannot turn.
+  fx.Write("Object/Bad/shape.dxf", DxfText({WallFace(0, 1e300, 0, 0, 1)}));
+  EXPECT_THROW(Make("Bad"), TMapError);
   // A file too short for any face is an empty mesh.
   fx.Write("Object/Bad/shape.dxf", join(lines, 20));
   EXPECT_TRUE(Make("Bad").Vertices.empty());
@@ -154,6 +157,9 @@ TEST_F(ObjectTest, TexturesAreSharedAcrossLetterCase) {
   EXPECT_EQ(b.TextureIndex, 0);
   EXPECT_EQ(w->ObjectTextures.size(), 1u);
   EXPECT_EQ(assets.Count("image"), 1);
+  FreeObjectTextures(*w);
+  EXPECT_EQ(assets.freed, std::vector<int32_t>{200});
+  EXPECT_TRUE(w->ObjectTextures.empty());
 }
 
 TEST_F(ObjectTest, FailedTextureIsNotCached) {

@@ -60,6 +60,26 @@ std::string OldGridBytes() {
 
 }  // namespace
 
+TEST(MapLoad, SampleMapLoadsHeadless) {
+  MapFixture fx;
+  fx.WriteSampleMap("sample");
+  auto w = std::make_unique<TWorld>();
+  fx.Use(*w);
+  LoadMap(*w, "sample");
+  EXPECT_EQ(w->MapName, "sample");
+  EXPECT_EQ(w->MapGrid[45][45].Water, 1);
+  EXPECT_EQ(w->SpawnPoints.size(), 2u);
+  EXPECT_EQ(w->WayPoints.at(1).Joints[0], 0);
+  ASSERT_EQ(w->WorldObjects.size(), 1u);
+  const T3DObject& crate = w->WorldObjects[0];
+  EXPECT_EQ(crate.QuadCount(), 2);
+  EXPECT_EQ(crate.TriangleCount(), 2);
+  EXPECT_EQ(crate.TextureIndex, -1);  // no device
+  EXPECT_EQ(crate.Obstacles[0].X, 950);
+  EXPECT_EQ(crate.Obstacles[0].Y, 450);
+  EXPECT_EQ(w->MidObjects, std::vector<int32_t>{0});
+}
+
 TEST_F(MapTest, GridFileIsColumnMajorLittleEndian) {
   std::string bytes(size_t(kMapFileSize), '\0');
   const size_t at = 3 * 2048 + 5 * 16;  // cell (3, 5)
