@@ -31,7 +31,9 @@ CollisionTriangle TriangleOf(const T3DObject& o, size_t t) {
 }
 
 // One axis moved on by dir * amount, in the fixed point of the direction.
-float Advance(float v, int64_t dir, double amount) { return float((double(v) * kDirScale + double(dir) * amount) / kDirScale); }
+float Advance(float v, int64_t dir, double amount) {
+  return float((double(v) * kDirScale + double(dir) * amount) / kDirScale);
+}
 
 // Distance(...) < 32 without the square root where the squared distance
 // decides it: sqrt and the rounding to single keep the order, so only

@@ -83,7 +83,8 @@ TEST(Geometry, WorldToCellClampsToTheMap) {
     int32_t col, row;
   };
   const std::vector<Case> cases = {
-      {-5, 5000, 0, 127}, {31.9f, 32, 0, 1}, {-31.9f, 4095.9f, 0, 127}, {std::nanf(""), 64, 0, 2}, {1e20f, -1e20f, 0, 0},
+      {-5, 5000, 0, 127},         {31.9f, 32, 0, 1},   {-31.9f, 4095.9f, 0, 127},
+      {std::nanf(""), 64, 0, 2},  {1e20f, -1e20f, 0, 0},
   };
   for (const auto& k : cases) {
     const TCell c = WorldToCell(k.x, k.y);
