@@ -4,6 +4,7 @@
 
 #include "client/Startup.h"
 #include "platform/sound/RecordingSound.h"
+#include "tools/oggwrite/OggWriter.h"
 #include "TestDir.h"
 
 namespace {
@@ -106,6 +107,18 @@ TEST(SoundLayer, MixerOnTheDummyDriver) {
   EXPECT_TRUE(s->Stream_Stop(stream));
   EXPECT_FALSE(s->IsPlaying(sc));
   EXPECT_TRUE(s->Stream_Close(stream));
+  // Ogg Vorbis loads as a sample and as a stream.
+  std::vector<int16_t> tone(22050);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = int16_t((i % 100) * 300 - 15000);
+  std::string ogg;
+  ASSERT_TRUE(tools::EncodeOggVorbis(tone, 22050, ogg));
+  d.Write("tone.ogg", ogg);
+  int os = s->Sample_Load(0, d / "tone.ogg", audio::kModeLoop);
+  ASSERT_GT(os, 0);
+  int oc = s->PlaySoundEx(audio::kFreeChannel, os, false);
+  ASSERT_GE(oc, 0);
+  EXPECT_TRUE(s->IsPlaying(oc));
+  EXPECT_GT(s->Stream_Open(d / "tone.ogg", audio::kModeNormal), 0);
   EXPECT_FALSE(s->SetVolume(500, 1));  // no such channel
   s->Close();
   EXPECT_LT(s->PlaySoundEx(audio::kFreeChannel, sample, false), 0);
