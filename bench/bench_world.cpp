@@ -1,0 +1,43 @@
+// Loading a map of the size of a real one, headless (no images, no sound).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "MapFixture.h"
+#include "world/World.h"
+
+namespace {
+
+struct FixedDetail : TFrontEnd {
+  int32_t level;
+  explicit FixedDetail(int32_t l) : level(l) {}
+  int32_t DetailLevel() override { return level; }
+};
+
+void LoadFullMap(benchmark::State& state) {
+  MapFixture fx;
+  fx.WriteFullMap("full", int32_t(state.range(0)));
+  auto world = std::make_unique<TWorld>();
+  fx.Use(*world);
+  FixedDetail detail(int32_t(state.range(1)));  // below 2 the ground is baked
+  world->Services.FrontEnd = &detail;
+  for (auto _ : state) {
+    LoadMap(*world, "full");
+    benchmark::DoNotOptimize(world->WorldObjects.data());
+  }
+  state.counters["objects"] = double(world->WorldObjects.size());
+  state.counters["waypoints"] = double(world->WayPoints.size());
+}
+BENCHMARK(LoadFullMap)->Args({60, 2})->Args({60, 0})->Args({0, 2})->Unit(benchmark::kMillisecond);
+
+void MapCollisionSumOfFullMap(benchmark::State& state) {
+  MapFixture fx;
+  fx.WriteFullMap("full");
+  auto world = std::make_unique<TWorld>();
+  fx.Use(*world);
+  world->MapName = "full";
+  for (auto _ : state) benchmark::DoNotOptimize(MapCollisionSum(*world));
+}
+BENCHMARK(MapCollisionSumOfFullMap)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// Map folders for tests and benchmarks, written into a fresh temporary game
+// folder that is removed again with the fixture.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "world/Map.h"
+
+struct TWorld;
+
+// One 3DFACE: four corners x, y, z in the mesh file's own coordinates.
+struct TMeshFace {
+  std::array<std::array<double, 3>, 4> Corners;
+};
+
+// x1, y1, x2, y2, x3, y3 in model space (50 pixels per model unit).
+using TObstacleTriangle = std::array<int32_t, 6>;
+
+// A "shape.dxf" holding the faces at the line positions the loader reads.
+std::string DxfText(const std::vector<TMeshFace>& faces);
+// A "collision.shpe" with the triangles.
+std::string CollisionText(const std::vector<TObstacleTriangle>& triangles);
+// An upright box face spanning x0..x1 and height z0..z1 at depth y.
+TMeshFace WallFace(double x0, double x1, double y, double z0, double z1);
+
+class MapFixture {
+ public:
+  MapFixture();
+  ~MapFixture();
+  MapFixture(const MapFixture&) = delete;
+  MapFixture& operator=(const MapFixture&) = delete;
+
+  // The game folder that stands in for "..".
+  const std::string& Root() const { return root_; }
+  // Points the world's data paths at this folder.
+  void Use(TWorld& world) const;
+
+  std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
+  void Write(const std::string& relative, const std::string& bytes) const;
+  std::string Read(const std::string& relative) const;
+
+  void WriteGrid(const std::string& map, const TMapGrid& grid) const;
+  void WriteIni(const std::string& map, const std::string& text) const;
+  void WriteObject(const std::string& name, const std::vector<TMeshFace>& faces,
+                   const std::vector<TObstacleTriangle>& triangles) const;
+
+  // A complete small map: a grid with a pond, "map.ini" with sky, terrain,
+  // ambient colour, two spawn points, two waypoints and one object "Crate"
+  // (a mesh of two faces and two obstacle triangles) at (1000, 500).
+  void WriteSampleMap(const std::string& map) const;
+  // A map of the size of a real one: objects objects of a few kinds, 32
+  // spawn points, waypoints, all 16 power-ups and 8 lights.
+  void WriteFullMap(const std::string& map, int32_t objects = 60, int32_t waypoints = 150) const;
+
+ private:
+  std::string root_;
+};

@@ -1,0 +1,14 @@
+#include "world/Flags.h"
+
+#include "world/World.h"
+
+void ResetFlag(const TWorld& world, TFlag& flag) {
+  flag.Carrier = -1;
+  if (flag.Team == 0) {
+    flag.X = world.FlagBases[0];
+    flag.Y = world.FlagBases[1];
+  } else if (flag.Team == 1) {
+    flag.X = world.FlagBases[2];
+    flag.Y = world.FlagBases[3];
+  }
+}
