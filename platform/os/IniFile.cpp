@@ -74,11 +74,17 @@ std::string FormatFloat(double v) {
 IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 
 void IniFile::Load() const {
-  std::string resolved = ResolvePath(path_);
+  // The resolved name is kept while it still names a file; a stat per access
+  // is what lets every reader see every write at once.
   struct stat st {};
+  if (resolved_.empty() || ::stat(resolved_.c_str(), &st) != 0) {
+    resolved_ = ResolvePath(path_);
+    if (::stat(resolved_.c_str(), &st) != 0) st.st_mtim.tv_sec = -1;
+  }
+  const std::string& resolved = resolved_;
   int64_t stamp = -1, size = -1;
   uint64_t inode = 0;
-  if (::stat(resolved.c_str(), &st) == 0) {
+  if (st.st_mtim.tv_sec >= 0) {
     stamp = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     size = st.st_size;
     inode = st.st_ino;
@@ -88,6 +94,7 @@ void IniFile::Load() const {
   size_ = size;
   inode_ = inode;
   lines_.clear();
+  index_.clear();
   std::string text;
   if (stamp < 0 || !ReadFile(resolved, text)) return;
   eol_ = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
@@ -111,6 +118,17 @@ void IniFile::Load() const {
     }
     lines_.push_back(std::move(l));
   }
+  for (size_t i = lines_.size(); i-- > 0;) {
+    const Line& l = lines_[i];
+    if (!l.header && !l.key.empty()) index_[IndexKey(l.section, l.key)] = i;  // first entry wins
+  }
+}
+
+std::string IniFile::IndexKey(std::string_view section, std::string_view key) {
+  std::string k = UpperCase(section);
+  k += '\0';
+  k += UpperCase(key);
+  return k;
 }
 
 bool IniFile::Save(const std::vector<Line>& lines) const {
@@ -126,9 +144,8 @@ bool IniFile::Save(const std::vector<Line>& lines) const {
 
 const IniFile::Line* IniFile::Find(std::string_view section, std::string_view key) const {
   Load();
-  for (const auto& l : lines_)
-    if (!l.header && !l.key.empty() && SameText(l.section, section) && SameText(l.key, key)) return &l;
-  return nullptr;
+  auto it = index_.find(IndexKey(section, key));
+  return it == index_.end() ? nullptr : &lines_[it->second];
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {

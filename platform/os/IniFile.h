@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace os {
@@ -46,8 +47,12 @@ class IniFile {
   bool Save(const std::vector<Line>& lines) const;
   const Line* Find(std::string_view section, std::string_view key) const;
 
+  static std::string IndexKey(std::string_view section, std::string_view key);
+
   std::string path_;
+  mutable std::string resolved_;
   mutable std::vector<Line> lines_;
+  mutable std::unordered_map<std::string, size_t> index_;  // section and key -> line
   mutable std::string eol_ = "\n";
   mutable int64_t stamp_ = -2;  // change stamp of the cached content
   mutable int64_t size_ = -2;
