@@ -134,6 +134,9 @@ class Device {
   virtual void SetGammaRamp(const GammaRamp& ramp) { gamma_ = ramp; }
   const GammaRamp& GetGammaRamp() const { return gamma_; }
 
+  // Waits until the card has drawn everything asked so far.
+  virtual void Finish() {}
+
   // The back buffer as 0xAARRGGBB values, top row first (before the gamma ramp).
   virtual bool ReadBackBuffer(std::vector<uint32_t>& pixels) = 0;
 

@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace gfx {
@@ -14,30 +16,48 @@ const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec2 uv;
+layout(location = 3) in uint mode;
 uniform vec2 screen;
 out vec4 vColor;
 out vec2 vUv;
+flat out uint vMode;
 void main() {
   // Pixel centres sit on integer positions in the device's convention.
   vec2 p = (position + 0.5) / screen;
   gl_Position = vec4(p.x * 2.0 - 1.0, 1.0 - p.y * 2.0, 0.0, 1.0);
   vColor = color;
   vUv = uv;
+  vMode = mode;
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+// Each vertex names its texture unit (15: none) and whether the vertex alpha
+// modulates the texture's; textures have one level, so level 0 is exact. One
+// program per unit count: the card pays for every unit a program can pick.
+std::string FragmentShader(int units) {
+  std::string s = R"(#version 330 core
 in vec4 vColor;
 in vec2 vUv;
-uniform sampler2D tex;
-uniform bool useTexture;
-uniform bool modulateAlpha;
+flat in uint vMode;
 out vec4 result;
+)";
+  s += "uniform sampler2D tex[" + std::to_string(units) + "];\nvec4 Sample(uint unit) {\n";
+  if (units == 1) {
+    s += "  return unit == 15u ? vec4(1.0) : textureLod(tex[0], vUv, 0.0);\n";
+  } else {
+    s += "  switch (unit) {\n";
+    for (int i = 0; i < units; ++i)
+      s += "    case " + std::to_string(i) + "u: return textureLod(tex[" + std::to_string(i) + "], vUv, 0.0);\n";
+    s += "    default: return vec4(1.0);\n  }\n";
+  }
+  s += R"(}
 void main() {
-  vec4 t = useTexture ? texture(tex, vUv) : vec4(1.0);
-  result = vec4(t.rgb * vColor.rgb, modulateAlpha ? t.a * vColor.a : t.a);
+  vec4 t = Sample(vMode & 15u);
+  result = vec4(t.rgb * vColor.rgb, (vMode & 16u) != 0u ? t.a * vColor.a : t.a);
 }
 )";
+  return s;
+}
 
 const char* kGammaVertex = R"(#version 330 core
 out vec2 vUv;
@@ -135,24 +155,52 @@ bool UploadOf(uint32_t format, UploadSpec& u) {
 
 }  // namespace
 
+// Vertices queued before a draw call; 16-bit indices address them.
+constexpr size_t kMaxPending = 65535;
+// Texture units one draw call may use, and the programs for 1, 2, 4 and 8.
+constexpr int kUnits = 8;
+constexpr int kPrograms = 4;
+constexpr int ProgramFor(int units) { return units <= 1 ? 0 : units <= 2 ? 1 : units <= 4 ? 2 : 3; }
+constexpr uint32_t kNoTexture = 15, kModulate = 16;
+
+// What the card reads per vertex.
+struct GpuVertex {
+  float x, y;
+  uint32_t color;
+  float u, v;
+  uint32_t mode;
+};
+
 struct GlDevice::Impl {
   GlTarget target;
-  GLuint program = 0, vao = 0, vbo = 0, sampler = 0;
-  GLint uScreen = -1, uUseTexture = -1, uModulate = -1, uTex = -1;
+  GLuint programs[kPrograms] = {};
+  GLint uScreen[kPrograms] = {}, uTex[kPrograms] = {};
+  GLuint vao = 0, vbo = 0, ibo = 0, sampler = 0;
   GLuint gammaProgram = 0, gammaVao = 0, sceneTexture = 0, rampTexture = 0;
   int sceneW = 0, sceneH = 0;
   bool gammaOn = false;
 
-  // Wanted state, and whether GL already has it.
+  // Wanted state. Texture and alpha operation travel with each vertex; the
+  // rest is GL state, set again when dirty.
   Texture* texture = nullptr;
+  AlphaOp alphaOp = AlphaOp::SelectArg1;
   bool blend = false;
   BlendFactor source = BlendFactor::One, dest = BlendFactor::Zero;
-  AlphaOp alphaOp = AlphaOp::SelectArg1;
   bool linear = true, dither = false;
   bool dirty = true;
 
-  std::vector<TVertex> pending;  // triangles in list order
+  // The run of triangles not yet drawn, and the textures it uses.
+  std::vector<GpuVertex> pending;
+  std::vector<uint16_t> indices;
+  Texture* units[kUnits] = {};
+  int unitCount = 0;
   std::vector<uint8_t> scratch;
+
+  bool Uses(const Texture* t) const {
+    for (int i = 0; i < unitCount; ++i)
+      if (units[i] == t) return true;
+    return false;
+  }
 };
 
 GlDevice::GlDevice(const GlTarget& target) : Device(target.width, target.height), d_(new Impl) {
@@ -164,28 +212,33 @@ std::unique_ptr<GlDevice> GlDevice::Create(const GlTarget& target) {
   if (epoxy_is_desktop_gl() == 0 || epoxy_gl_version() < 33) return nullptr;
   std::unique_ptr<GlDevice> dev(new GlDevice(target));
   Impl& d = *dev->d_;
-  d.program = Link(kVertexShader, kFragmentShader);
+  for (int i = 0; i < kPrograms; ++i) {
+    d.programs[i] = Link(kVertexShader, FragmentShader(1 << i).c_str());
+    if (!d.programs[i]) return nullptr;
+    d.uScreen[i] = glGetUniformLocation(d.programs[i], "screen");
+    d.uTex[i] = glGetUniformLocation(d.programs[i], "tex");
+  }
   d.gammaProgram = Link(kGammaVertex, kGammaFragment);
-  if (!d.program || !d.gammaProgram) return nullptr;
-  d.uScreen = glGetUniformLocation(d.program, "screen");
-  d.uUseTexture = glGetUniformLocation(d.program, "useTexture");
-  d.uModulate = glGetUniformLocation(d.program, "modulateAlpha");
-  d.uTex = glGetUniformLocation(d.program, "tex");
+  if (!d.gammaProgram) return nullptr;
 
   glGenVertexArrays(1, &d.vao);
   glGenBuffers(1, &d.vbo);
+  glGenBuffers(1, &d.ibo);
   glBindVertexArray(d.vao);
   glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
-  constexpr GLsizei stride = sizeof(TVertex);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.ibo);
+  constexpr GLsizei stride = sizeof(GpuVertex);
   static_assert(sizeof(TVertex) == 28, "the vertex is 28 bytes");
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TVertex, X)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, x)));
   glEnableVertexAttribArray(1);
   // 0xAARRGGBB in memory is B, G, R, A: the BGRA attribute layout.
   glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<void*>(offsetof(TVertex, Color)));
+                        reinterpret_cast<void*>(offsetof(GpuVertex, color)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TVertex, U)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, u)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<void*>(offsetof(GpuVertex, mode)));
   glBindVertexArray(0);
   glGenVertexArrays(1, &d.gammaVao);
 
@@ -200,11 +253,12 @@ GlDevice::~GlDevice() {
   FlushPending();
   ReleaseAllTextures();
   Impl& d = *d_;
-  glDeleteProgram(d.program);
+  for (GLuint p : d.programs) glDeleteProgram(p);
   glDeleteProgram(d.gammaProgram);
   glDeleteVertexArrays(1, &d.vao);
   glDeleteVertexArrays(1, &d.gammaVao);
   glDeleteBuffers(1, &d.vbo);
+  glDeleteBuffers(1, &d.ibo);
   glDeleteSamplers(1, &d.sampler);
   if (d.sceneTexture) glDeleteTextures(1, &d.sceneTexture);
   if (d.rampTexture) glDeleteTextures(1, &d.rampTexture);
@@ -219,18 +273,16 @@ void GlDevice::SetTarget(uint32_t framebuffer, int width, int height) {
 
 bool GlDevice::CreateStreams(int vertices) {
   if (vertices < 1) return false;
-  d_->pending.reserve(size_t(vertices) * 64);
+  d_->pending.reserve(kMaxPending);
+  d_->indices.reserve(kMaxPending * 3 / 2);
   return true;
 }
 
-// State changes end the run of merged triangles only when they change something.
+// The texture and the alpha operation go with the vertices; other state
+// changes end the run of merged triangles when they change something.
 bool GlDevice::SetTexture(Texture* texture) {
   if (texture && texture->handle == 0) return false;
-  if (texture != d_->texture) {
-    FlushPending();
-    d_->texture = texture;
-    d_->dirty = true;
-  }
+  d_->texture = texture;
   return true;
 }
 
@@ -248,11 +300,7 @@ bool GlDevice::SetBlend(bool enabled, BlendFactor source, BlendFactor dest) {
 bool GlDevice::SetBlendEnabled(bool enabled) { return SetBlend(enabled, d_->source, d_->dest); }
 
 bool GlDevice::SetAlphaOp(AlphaOp op) {
-  if (op != d_->alphaOp) {
-    FlushPending();
-    d_->alphaOp = op;
-    d_->dirty = true;
-  }
+  d_->alphaOp = op;
   return true;
 }
 
@@ -293,19 +341,19 @@ void GlDevice::ApplyState() {
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
-  glUseProgram(d.program);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  const GLint unitNumbers[kUnits] = {0, 1, 2, 3, 4, 5, 6, 7};
+  for (int i = 0; i < kPrograms; ++i) {
+    glUseProgram(d.programs[i]);
+    glUniform2f(d.uScreen[i], float(Width()), float(Height()));
+    glUniform1iv(d.uTex[i], 1 << i, unitNumbers);
+  }
   glBindVertexArray(d.vao);
   glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
-  glUniform2f(d.uScreen, float(Width()), float(Height()));
-  glUniform1i(d.uTex, 0);
-  glUniform1i(d.uUseTexture, d.texture ? 1 : 0);
-  glUniform1i(d.uModulate, d.alphaOp == AlphaOp::Modulate ? 1 : 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, d.texture ? d.texture->handle : 0);
   GLint filter = d.linear ? GL_LINEAR : GL_NEAREST;
   glSamplerParameteri(d.sampler, GL_TEXTURE_MIN_FILTER, filter);
   glSamplerParameteri(d.sampler, GL_TEXTURE_MAG_FILTER, filter);
-  glBindSampler(0, d.sampler);
+  for (int i = 0; i < kUnits; ++i) glBindSampler(GLuint(i), d.sampler);
   if (d.blend) {
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
@@ -322,12 +370,37 @@ void GlDevice::ApplyState() {
 
 void GlDevice::FlushPending() {
   Impl& d = *d_;
-  if (d.pending.empty()) return;
+  if (d.pending.empty()) {
+    d.unitCount = 0;
+    return;
+  }
   if (d.dirty) ApplyState();
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.pending.size() * sizeof(TVertex)), d.pending.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(d.pending.size()));
+  for (int i = 0; i < d.unitCount; ++i) {
+    glActiveTexture(GLenum(GL_TEXTURE0 + i));
+    glBindTexture(GL_TEXTURE_2D, d.units[i]->handle);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glUseProgram(d.programs[ProgramFor(d.unitCount)]);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.pending.size() * sizeof(GpuVertex)), d.pending.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(uint16_t)), d.indices.data(),
+               GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, GLsizei(d.indices.size()), GL_UNSIGNED_SHORT, nullptr);
   ++drawCalls_;
   d.pending.clear();
+  d.indices.clear();
+  d.unitCount = 0;
+}
+
+uint32_t GlDevice::ModeForNextVertices() {
+  Impl& d = *d_;
+  const uint32_t modulate = d.alphaOp == AlphaOp::Modulate ? kModulate : 0;
+  if (!d.texture) return kNoTexture | modulate;
+  for (int i = 0; i < d.unitCount; ++i)
+    if (d.units[i] == d.texture) return uint32_t(i) | modulate;
+  if (d.unitCount == kUnits) FlushPending();
+  d.units[d.unitCount] = d.texture;
+  return uint32_t(d.unitCount++) | modulate;
 }
 
 bool GlDevice::Clear(uint32_t argb, bool depth) {
@@ -348,26 +421,66 @@ bool GlDevice::Clear(uint32_t argb, bool depth) {
 bool GlDevice::Draw(Primitive primitive, const TVertex* vertices, int count) {
   if (!vertices || count < 1) return false;
   Impl& d = *d_;
+  auto gpu = [](const TVertex& v, uint32_t mode) { return GpuVertex{v.X, v.Y, v.Color, v.U, v.V, mode}; };
   if (primitive == Primitive::PointList) {
     FlushPending();
+    const uint32_t mode = ModeForNextVertices();
+    for (int i = 0; i < count; ++i) d.pending.push_back(gpu(vertices[i], mode));
     if (d.dirty) ApplyState();
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(count) * sizeof(TVertex)), vertices, GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    if (d.unitCount) glBindTexture(GL_TEXTURE_2D, d.units[0]->handle);
+    glUseProgram(d.programs[0]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.pending.size() * sizeof(GpuVertex)), d.pending.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_POINTS, 0, count);
     ++drawCalls_;
+    d.pending.clear();
+    d.unitCount = 0;
     return true;
   }
-  if (primitive == Primitive::TriangleList) {
-    if (count % 3) return false;
-    d.pending.insert(d.pending.end(), vertices, vertices + count);
-  } else {
-    if (count < 3) return false;
+  if (primitive == Primitive::TriangleList ? count % 3 != 0 : count < 3) return false;
+  if (size_t(count) > kMaxPending) {
+    // Larger than one run can hold: in pieces of whole triangles.
+    const int step = primitive == Primitive::TriangleList ? int(kMaxPending / 3 * 3) : int(kMaxPending - 2);
+    for (int at = 0; at < count - 2; at += step) {
+      const int n = std::min(count - at, primitive == Primitive::TriangleList ? step : step + 2);
+      if (!Draw(primitive, vertices + at, n)) return false;
+    }
+    return true;
+  }
+  // Room for this draw's vertices under the 16-bit index limit.
+  if (d.pending.size() + size_t(count) > kMaxPending) FlushPending();
+  const uint32_t mode = ModeForNextVertices();
+  auto base = uint16_t(d.pending.size());
+  if (primitive == Primitive::TriangleStrip) {
+    for (int i = 0; i < count; ++i) d.pending.push_back(gpu(vertices[i], mode));
     for (int i = 0; i + 2 < count; ++i) {
-      d.pending.push_back(vertices[i]);
-      d.pending.push_back(vertices[i + 1]);
-      d.pending.push_back(vertices[i + 2]);
+      const uint16_t idx[3] = {uint16_t(base + i), uint16_t(base + i + 1), uint16_t(base + i + 2)};
+      d.indices.insert(d.indices.end(), idx, idx + 3);
+    }
+    return true;
+  }
+  auto same = [](const TVertex& a, const TVertex& b) { return std::memcmp(&a, &b, sizeof(TVertex)) == 0; };
+  for (int i = 0; i < count;) {
+    const TVertex* q = vertices + i;
+    base = uint16_t(d.pending.size());
+    // A quad as two triangles (0, 1, 2), (2, 1, 3) shares two corners: keep four.
+    if (count - i >= 6 && same(q[3], q[2]) && same(q[4], q[1])) {
+      d.pending.push_back(gpu(q[0], mode));
+      d.pending.push_back(gpu(q[1], mode));
+      d.pending.push_back(gpu(q[2], mode));
+      d.pending.push_back(gpu(q[5], mode));
+      const uint16_t idx[6] = {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 2), uint16_t(base + 1),
+                               uint16_t(base + 3)};
+      d.indices.insert(d.indices.end(), idx, idx + 6);
+      i += 6;
+    } else {
+      for (int k = 0; k < 3; ++k) d.pending.push_back(gpu(q[k], mode));
+      const uint16_t idx[3] = {base, uint16_t(base + 1), uint16_t(base + 2)};
+      d.indices.insert(d.indices.end(), idx, idx + 3);
+      i += 3;
     }
   }
-  if (d.pending.size() >= 65536) FlushPending();
   return true;
 }
 
@@ -433,6 +546,11 @@ void GlDevice::GammaPass() {
   d.dirty = true;
 }
 
+void GlDevice::Finish() {
+  FlushPending();
+  glFinish();
+}
+
 bool GlDevice::ReadBackBuffer(std::vector<uint32_t>& pixels) {
   FlushPending();
   const int w = Width(), h = Height();
@@ -476,7 +594,7 @@ bool GlDevice::Upload(Texture& texture) {
   UploadSpec u{};
   if (!UploadOf(texture.Format(), u) || !texture.handle) return false;
   // Draws already queued must see the old texels.
-  FlushPending();
+  if (d_->Uses(&texture)) FlushPending();
   const void* data = texture.Texels();
   if (u.expand) {
     // A8R3G3B2 widened to A8R8G8B8.
@@ -505,11 +623,8 @@ bool GlDevice::Upload(Texture& texture) {
 bool GlDevice::OnUnlock(Texture& texture) { return Upload(texture); }
 
 void GlDevice::OnReleaseTexture(Texture& texture) {
-  if (d_->texture == &texture) {
-    FlushPending();
-    d_->texture = nullptr;
-    d_->dirty = true;
-  }
+  if (d_->Uses(&texture)) FlushPending();
+  if (d_->texture == &texture) d_->texture = nullptr;
   if (texture.handle) {
     GLuint name = texture.handle;
     glDeleteTextures(1, &name);

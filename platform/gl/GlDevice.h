@@ -3,8 +3,9 @@
 // It draws into the framebuffer the host names (0 for a window's own) and
 // never touches the window; presenting calls the host's hook (a buffer swap).
 //
-// Consecutive triangle draws with the same state are merged into one GL draw
-// call; the order of drawing is kept. Vertex positions follow the original
+// Consecutive triangle draws with the same blend, filter and dither state are
+// merged into one GL draw call, across up to eight textures (each vertex names
+// its texture unit); the order of drawing is kept. Vertex positions follow the original
 // device's pixel-centre rule: a vertex at (x, y) lies at GL window position
 // (x + 0.5, y + 0.5) counted from the top left. A gamma ramp other than the
 // identity is applied by a final pass over the back buffer at Present.
@@ -44,6 +45,7 @@ class GlDevice : public Device {
   PresentResult Present() override;
   void SetGammaRamp(const GammaRamp& ramp) override;
   bool ReadBackBuffer(std::vector<uint32_t>& pixels) override;
+  void Finish() override;
 
   // GL draw calls issued so far (for benchmarks).
   int64_t DrawCalls() const { return drawCalls_; }
@@ -58,6 +60,7 @@ class GlDevice : public Device {
   explicit GlDevice(const GlTarget& target);
   void FlushPending();
   void ApplyState();
+  uint32_t ModeForNextVertices();
   bool Upload(Texture& texture);
   void GammaPass();
 

@@ -217,6 +217,29 @@ TEST_F(GlPixels, TextureFormats) {
   }
 }
 
+// Runs that mix many textures, untextured fills and both alpha operations
+// draw each quad with its own.
+TEST_F(GlPixels, MixedRuns) {
+  graph.Clear(0xFF000000);
+  std::vector<std::unique_ptr<TPatternImage>> images;
+  for (int i = 0; i < 10; ++i) images.push_back(Image(1, 1, {0x80000000u | uint32_t(i * 20 + 10) << 16}));
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 10; ++i) {
+      const int x = i * 3 + round * 32;
+      if (round == 0)
+        graph.DrawPattern(images[size_t(i)].get(), x, 0, 0xFFFFFFFF, 0, fxNone);
+      else
+        graph.DrawPattern(images[size_t(i)].get(), x, 0, 0x80FFFFFF, 0, fxBlend | fxModulateAlpha);
+      graph.FillBounds(0xFF00FF00, fxNone, float(x + 1), 0, 1, 1);
+    }
+  auto px = Read();
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_RGB(At(px, i * 3, 0), i * 20 + 10, 0, 0, 0) << i;
+    EXPECT_RGB(At(px, i * 3 + 1, 0), 0, 255, 0, 0) << i;
+    EXPECT_RGB(At(px, 32 + i * 3, 0), (i * 20 + 10) / 4, 0, 0, 1) << i;  // alpha 0.5 x 0.5
+  }
+}
+
 // The gamma ramp is applied by the device at Present.
 TEST_F(GlPixels, GammaRampAtPresent) {
   auto dev = gfx::GlDevice::Create({0, kSize, kSize, nullptr});
