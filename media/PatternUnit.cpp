@@ -141,8 +141,9 @@ int32_t TPatternImage::LoadFromMemory(gfx::Device* Device, const void* Image, si
   const int32_t pw = int32_t(U32(p + 12)), ph = int32_t(U32(p + 16)), count = int32_t(U32(p + 20));
   // The header must not promise more pixels than follow it.
   if (tw > 0 && th > 0 && count > 0) {
-    const uint64_t need = uint64_t(count) * uint64_t(tw) * uint64_t(th) * 4;
-    if (need > Size - 24) return -12;
+    const uint64_t available = (Size - 24) / 4;  // pixels
+    const uint64_t perTexture = uint64_t(tw) * uint64_t(th);
+    if (perTexture > available || uint64_t(count) > available / perTexture) return -12;
   }
   if (int32_t rc = AllocateTextures(Device, tw, th, count, pw, ph, Format)) return rc;
   const uint8_t* src = p + 24;

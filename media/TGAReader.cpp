@@ -2,6 +2,7 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -105,9 +106,10 @@ void TBitmapEx::LoadTGA(const std::string& b) {
         for (size_t i = 0; i < n; ++i) std::memcpy(&data[filled + i * bpp], b.data() + at, bpp);
         at += bpp;
       } else {
-        if (b.size() - at < count * bpp) throw EImageError("TGA file is truncated!");
+        // The pixels of a packet beyond the picture are not needed.
+        if (b.size() - at < n * bpp) throw EImageError("TGA file is truncated!");
         std::memcpy(&data[filled], b.data() + at, n * bpp);
-        at += count * bpp;
+        at += std::min(count * bpp, b.size() - at);
       }
       filled += n * bpp;
     }

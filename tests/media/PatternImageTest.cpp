@@ -153,6 +153,7 @@ TEST_F(Images, MemoryImage) {
       {data.substr(0, 20), D3DFMT_A8R8G8B8, -12},        // header cut short
       {data.substr(0, data.size() - 1), D3DFMT_A8R8G8B8, -12},  // pixels cut short
       {Pimg(4096, 4096, 0, 0, 100, 0), D3DFMT_A8R8G8B8, -12},   // header promises far more
+      {Pimg(0x7FFFFFFF, 0x7FFFFFFF, 0, 0, 0x7FFFFFFF, 4), D3DFMT_A8R8G8B8, -12},  // a product past 64 bits
       {Pimg(8, 8, 16, 8, 1, 64), D3DFMT_A8R8G8B8, -3},   // pattern wider than texture
       {Pimg(8, 8, 0, 0, 0, 0), D3DFMT_A8R8G8B8, -3},     // no texture
       {Pimg(-8, 8, 0, 0, 1, 0), D3DFMT_A8R8G8B8, -3},
