@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "media/PatternUnit.h"
 #include "media/QuadD3D.h"
 #include "platform/gl/GlDevice.h"
+#include "platform/gl/HostedDriver.h"
 #include "platform/gl/SdlDriver.h"
 
 namespace {
@@ -252,6 +254,75 @@ TEST_F(GlPixels, GammaRampAtPresent) {
   std::vector<uint32_t> px;
   ASSERT_TRUE(dev->ReadBackBuffer(px));
   EXPECT_EQ(px[0] & 0xFFFFFF, 0xBF2010u);
+}
+
+}  // namespace
+
+namespace {
+
+// A host that hands over a framebuffer object of its own: the drawing lands
+// there and only there, and presenting calls the host.
+TEST(GlHosted, DrawsIntoTheFramebufferTheHostNames) {
+  gfx::SdlGlWindow& window = Window();
+  ASSERT_TRUE(window) << window.error;
+  GLuint fbo = 0, colour = 0;
+  glGenTextures(1, &colour);
+  glBindTexture(GL_TEXTURE_2D, colour);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  int presents = 0;
+  gfx::GlHost host;
+  host.framebuffer = fbo;
+  host.present = [&] { ++presents; };
+  TQuadGraph graph;
+  graph.SetHost([&] { return std::make_unique<gfx::HostedGlDriver>(host); });
+  graph.SetWidth(32);
+  graph.SetHeight(16);
+  ASSERT_EQ(graph.Initialize(), 0);
+  graph.BeginScene();
+  graph.Clear(0xFF000000);
+  graph.FillBounds(0xFF00FF00, fxNone, 31, 15, 1, 1);  // the bottom-right pixel
+  graph.EndScene();
+  EXPECT_TRUE(graph.Present());
+  EXPECT_EQ(presents, 1);
+  std::vector<uint32_t> px;
+  ASSERT_TRUE(graph.Device()->ReadBackBuffer(px));
+  ASSERT_EQ(px.size(), 32u * 16u);
+  EXPECT_EQ(px[31 + 15 * 32] & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(px[0] & 0xFFFFFF, 0u);
+  graph.Finalize();
+  uint8_t window0[4] = {};
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, window0);
+  EXPECT_EQ(window0[2], 255);  // the window's own framebuffer is untouched
+  EXPECT_EQ(window0[1], 0);
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteTextures(1, &colour);
+}
+
+TEST(GlHosted, FullScreenFromTheHostsModes) {
+  gfx::SdlGlWindow& window = Window();
+  ASSERT_TRUE(window) << window.error;
+  gfx::GlHost host;
+  host.modes = {{64, 32, 60, gfx::fmtR5G6B5}};
+  TQuadGraph graph;
+  graph.SetHost([&] { return std::make_unique<gfx::HostedGlDriver>(host); });
+  graph.SetFullScreen(true);
+  graph.SetBitDepth(bd_High);
+  graph.SetWidth(64);
+  graph.SetHeight(32);
+  EXPECT_EQ(graph.Initialize(), 0);
+  EXPECT_EQ(graph.Device()->Width(), 64);
+  graph.Finalize();
+  graph.SetWidth(640);
+  EXPECT_EQ(graph.Initialize(), -3);
 }
 
 }  // namespace
