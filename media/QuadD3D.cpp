@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "media/PatternUnit.h"
+#include "media/TGAReader.h"
 
 namespace {
 
@@ -215,6 +216,26 @@ bool TQuadGraph::Clear(uint32_t Color) {
   return device_->Clear(SwapRedBlue(Color), zBuffer_ != zb_None);
 }
 
+bool TQuadGraph::CaptureBackBuffer(TBitmap& Bitmap) {
+  if (!device_) return false;
+  FlushBatch();
+  std::vector<uint32_t> px;
+  if (!device_->ReadBackBuffer(px)) return false;
+  const int w = device_->Width(), h = device_->Height();
+  if (px.size() != size_t(w) * size_t(h)) return false;
+  Bitmap.SetSize(w, h, 24);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = Bitmap.ScanLine(y);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t v = px[size_t(y) * size_t(w) + size_t(x)];
+      row[x * 3 + 0] = uint8_t(v);
+      row[x * 3 + 1] = uint8_t(v >> 8);
+      row[x * 3 + 2] = uint8_t(v >> 16);
+    }
+  }
+  return true;
+}
+
 void TQuadGraph::SetBlendEffect(uint32_t Flags) {
   if (!device_) return;
   const uint32_t effect = Flags & 0xFF, old = cachedFlags_ & 0xFF;
@@ -236,6 +257,8 @@ bool TQuadGraph::SetPatternTexture(TPatternImage* Image, int32_t Pattern, uint32
   if (Image) {
     gfx::Texture* texture = nullptr;
     if (!Image->GetPatternTexture(Pattern, texture, template_, Flags & fxMirror, Flags & fxFlip)) return false;
+    // An image loaded on an earlier device has nothing to draw with.
+    if (texture->Owner() != device_.get()) return false;
     if (texture->Id() != cachedTexture_) {
       if (FlushBatch() != 0) return false;
       if (!device_->SetTexture(texture)) return false;

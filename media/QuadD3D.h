@@ -15,6 +15,7 @@
 #include "media/MediaTypes.h"
 #include "platform/os/Clock.h"
 
+class TBitmap;
 class TPatternImage;
 class TQuadGraph;
 
@@ -82,6 +83,8 @@ class TQuadGraph {
   bool EndScene();
   bool Present();
   bool Clear(uint32_t Color);
+  // The back buffer as a 24-bit picture (screenshots); False without a device.
+  bool CaptureBackBuffer(TBitmap& Bitmap);
 
   // Renderer state and batch.
   void SetBlendEffect(uint32_t Flags);

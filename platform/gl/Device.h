@@ -79,6 +79,8 @@ class Texture {
   bool Lock(LockedRect& rect);
   bool Unlock();
   bool Locked() const { return locked_; }
+  // The device the texture was made on; null once that device is gone.
+  const Device* Owner() const { return owner_; }
 
   // Backend data.
   uint32_t handle = 0;

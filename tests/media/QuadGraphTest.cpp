@@ -456,4 +456,15 @@ TEST(QuadGraph, ReleasedAndRemadeTextureIsBoundAgain) {
   EXPECT_EQ(r.Calls(Call::SetTexture).size(), 1u);
 }
 
+TEST(QuadGraph, ImageOfAnEarlierDeviceIsRefused) {
+  GraphRig r;
+  ASSERT_EQ(r.Init(), 0);
+  auto old = MakeImage(r.graph.Device(), 64, 64, 32, 32);
+  r.graph.Finalize();
+  ASSERT_EQ(r.Init(), 0);
+  auto fresh = MakeImage(r.graph.Device(), 64, 64, 32, 32);  // same texture id on the new device
+  EXPECT_TRUE(r.graph.DrawPattern(fresh.get(), 0, 0, 0xFFFFFFFF, 0, fxNone));
+  EXPECT_FALSE(r.graph.DrawPattern(old.get(), 0, 0, 0xFFFFFFFF, 0, fxNone));
+}
+
 }  // namespace

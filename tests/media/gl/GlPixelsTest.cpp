@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "media/PatternUnit.h"
+#include "media/TGAReader.h"
 #include "media/QuadD3D.h"
 #include "platform/gl/GlDevice.h"
 #include "platform/gl/HostedDriver.h"
@@ -256,9 +257,19 @@ TEST_F(GlPixels, GammaRampAtPresent) {
   EXPECT_EQ(px[0] & 0xFFFFFF, 0xBF2010u);
 }
 
-}  // namespace
 
-namespace {
+TEST_F(GlPixels, CaptureForScreenshots) {
+  graph.Clear(0xFF000000);
+  graph.FillBounds(0xFF0000FF, fxNone, 2, 1, 1, 1);  // red
+  TBitmap shot;
+  ASSERT_TRUE(graph.CaptureBackBuffer(shot));
+  ASSERT_EQ(shot.Width(), kSize);
+  ASSERT_EQ(shot.BitsPerPixel(), 24);
+  EXPECT_EQ(shot.ScanLine(1)[2 * 3 + 2], 255);
+  EXPECT_EQ(shot.ScanLine(1)[2 * 3 + 0], 0);
+  EXPECT_EQ(shot.ScanLine(0)[2 * 3 + 2], 0);
+}
+
 
 // A host that hands over a framebuffer object of its own: the drawing lands
 // there and only there, and presenting calls the host.
