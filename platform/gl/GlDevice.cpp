@@ -130,12 +130,12 @@ GLenum Factor(BlendFactor f) {
 
 // How the texels of a format reach GL: format, type, and whether alpha reads
 // as one (X formats) or the texel is the alpha alone (A8).
-struct UploadSpec {
+struct UploadFormat {
   GLenum format, type;
   bool opaque = false, alphaOnly = false, expand = false;
 };
 
-bool UploadOf(uint32_t format, UploadSpec& u) {
+bool UploadOf(uint32_t format, UploadFormat& u) {
   switch (format) {
     case fmtR8G8B8: u = {GL_BGR, GL_UNSIGNED_BYTE}; return true;
     case fmtA8R8G8B8: u = {GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV}; return true;
@@ -566,7 +566,7 @@ bool GlDevice::ReadBackBuffer(std::vector<uint32_t>& pixels) {
 }
 
 bool GlDevice::OnCreateTexture(Texture& texture) {
-  UploadSpec u{};
+  UploadFormat u{};
   if (!UploadOf(texture.Format(), u)) return false;
   GLuint name = 0;
   glGenTextures(1, &name);
@@ -591,7 +591,7 @@ bool GlDevice::OnCreateTexture(Texture& texture) {
 }
 
 bool GlDevice::Upload(Texture& texture) {
-  UploadSpec u{};
+  UploadFormat u{};
   if (!UploadOf(texture.Format(), u) || !texture.handle) return false;
   // Draws already queued must see the old texels.
   if (d_->Uses(&texture)) FlushPending();
