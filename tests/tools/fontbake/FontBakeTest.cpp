@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "media/ArchiveUnit.h"
+#include "media/BitmapFont.h"
+#include "media/QuadD3D.h"
+#include "platform/gl/RecordingDevice.h"
 #include "tests/os/TestDir.h"
 #include "tools/fontbake/FontBake.h"
 
@@ -82,6 +85,23 @@ TEST(FontBake, WritesTheFiveFontsTheSameEveryRun) {
   EXPECT_TRUE(heights[1] >= 11 && heights[1] <= 14) << heights[1];
   EXPECT_GT(heights[2], heights[0]);
   EXPECT_GT(heights[4], heights[3]);
+}
+
+TEST(FontBake, TheGameLoadsEveryBakedFont) {
+  TestDir d;
+  std::string error;
+  ASSERT_TRUE(fontbake::BakeAll(d.path.string(), kDejaVu, error)) << error;
+  TQuadGraph graph;
+  graph.SetHost([] { return std::make_unique<gfx::RecordingDriver>(); });
+  ASSERT_EQ(graph.Initialize(), 0);
+  for (const auto& spec : fontbake::GameFonts()) {
+    TBitmapFont font(&graph);
+    ASSERT_TRUE(font.LoadFromFile(d / spec.Path, 26)) << spec.Path;  // the client's A4R4G4B4
+    EXPECT_GE(font.Image().PatternCount(), 224) << spec.Path;
+    EXPECT_GT(font.TextWidth("Frags: 10"), font.TextWidth("Frags: 1")) << spec.Path;
+    EXPECT_GT(font.TextHeight("g"), 0) << spec.Path;
+    EXPECT_TRUE(font.TextOut("Score \x80 \xE9", 0, 0, 0xFFFFFFFF)) << spec.Path;
+  }
 }
 
 TEST(FontBake, MissingFaceIsAnError) {
