@@ -1,6 +1,7 @@
 #include "media/ArchiveUnit.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 
 #include "media/PixOps.h"
@@ -233,8 +234,10 @@ int32_t TRecordArchive::AddRecord(std::string_view Name, std::string_view Data, 
   if (name.empty() || Kind > 1 || Data.size() > MaxDecodedLength) return -9;
   if (OpenMode_ == opReadOnly) return -9;
 
-  // The records kept, each as its entry and its raw payload.
+  // The records kept, each as its entry and its raw payload; a record of the
+  // same name is replaced where it stood.
   std::vector<std::pair<TRecordEntry, std::string>> records;
+  size_t place = SIZE_MAX;
   if (os::FileExists(FileName_)) {
     InFile file(FileName_);
     Header64 header{};
@@ -242,7 +245,10 @@ int32_t TRecordArchive::AddRecord(std::string_view Name, std::string_view Data, 
     int32_t rc = LoadDirectory(file, Signature_, header, dir);
     if (rc != 0) return rc;
     for (TRecordEntry& e : dir) {
-      if (RecordName(e.Name) == name) continue;
+      if (RecordName(e.Name) == name) {
+        if (place == SIZE_MAX) place = records.size();
+        continue;
+      }
       if (e.StoredLength < kEntrySize || !file.Fits(e.DataOffset, e.StoredLength)) return -8;
       std::string payload(e.StoredLength - kEntrySize, '\0');
       if (!file.ReadAt(uint64_t(e.DataOffset) + kEntrySize, payload.data(), payload.size())) return -8;
@@ -259,7 +265,8 @@ int32_t TRecordArchive::AddRecord(std::string_view Name, std::string_view Data, 
   added.CRC = pix::Crc32(Data.data(), Data.size());
   added.StoredLength = uint32_t(kEntrySize + encoded.size());
   added.DecodedLength = uint32_t(Data.size());
-  records.emplace_back(std::move(added), std::move(encoded));
+  if (place > records.size()) place = records.size();
+  records.emplace(records.begin() + long(place), std::move(added), std::move(encoded));
 
   // Header, directory, then the records in directory order.
   uint64_t offset = kHeaderSize + uint64_t(records.size()) * kEntrySize;

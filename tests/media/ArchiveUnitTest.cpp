@@ -51,9 +51,9 @@ TEST_F(ArchiveTest, RoundTripThroughTheWriter) {
   for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 % 251);
   TRecordArchive w = Archive(path, TRecordArchive::FontSignature);
   ASSERT_EQ(w.Open(), 0);
-  ASSERT_EQ(w.AddRecord("font", big, 1), 0);
-  ASSERT_EQ(w.AddRecord("sizedata", "first", 0), 0);
-  ASSERT_EQ(w.AddRecord("SizeData", "second", 0), 0);  // replaces, keeps the place
+  ASSERT_EQ(w.AddRecord("font", "first", 0), 0);
+  ASSERT_EQ(w.AddRecord("sizedata", "second", 0), 0);
+  ASSERT_EQ(w.AddRecord("Font", big, 1), 0);  // replaces it where it stands
   ASSERT_EQ(w.AddRecord("empty", "", 1), 0);
 
   TRecordArchive r = Archive(path, TRecordArchive::FontSignature, opReadOnly);
