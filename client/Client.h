@@ -1,0 +1,55 @@
+#pragma once
+// The client's globals: front-end state that is not the world's.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "client/GameConfig.h"
+#include "client/Language.h"
+#include "platform/sound/Sound.h"
+
+struct TClient {
+  std::string Base = "..";  // the game folder, seen from Bin
+  bool Wine = false;
+  bool Overview = false;
+  TGameConfig Config;
+  TLangText LangText;
+
+  // Sound.
+  std::unique_ptr<audio::FSound> Sound;
+  bool SoundOn = false;
+  int32_t SoundVolume = 0, MusicVolume = 0;
+  int MusicStream = 0;
+  int MusicChannel = -1;
+
+  // Player settings from "user.ini".
+  int32_t ChosenSkin = 0;
+  int32_t PreferredTeam = -1;
+  std::string PlayerName = "Nick";
+
+  // Screen.
+  int32_t ScreenWidth = 640, ScreenHeight = 480;
+  float ScaleX = 1, ScaleY = 1, UiScale = 1;
+
+  // Loop state.
+  bool MenuMode = false;
+  int32_t MouseDX = 0, MouseDY = 0, WheelAccum = 0;
+  float CursorX = 0, CursorY = 0;
+  bool CreditsOn = false;
+  int32_t CreditsPos = 480;
+  int32_t FadeCounter = 15;
+  std::function<void()> PendingMenuAction;
+  bool MainMenuShown = true, LocalGameShown = false, BrowserShown = false;
+  int32_t MainMenuAlpha = 255;
+  bool ConsoleOpen = false;
+  std::string ConsoleInput;
+  int32_t CdTrack = -1;
+  bool JoinQueryPending = false, InfoReplyReady = false;
+  int32_t InfoSendCounter = 0, StateSendCounter = 0, AimSendCounter = 0;
+  bool InGame = false, LocalGame = false, MapReadyWait = false;
+  bool Recording = false;
+  // Animation phase in tenths: +1 a tick, back to 0 at 3600, so it stays exact.
+  int32_t GameClockTenths = 0;
+  float GameClock() const { return float(GameClockTenths) / 10.0f; }
+};

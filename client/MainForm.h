@@ -1,0 +1,39 @@
+#pragma once
+// The main window: owns the loop and the client state, runs one tick per
+// LoopProcess and one frame per LoopRender.
+#include <SDL.h>
+
+#include <memory>
+
+#include "client/Client.h"
+#include "media/Application.h"
+#include "media/FrameTiming.h"
+
+class TMainForm {
+ public:
+  TMainForm(TApplication& app, TClient& client);
+  ~TMainForm();
+
+  // Creates the window and its drawing context; false when that is impossible.
+  bool FormCreate();
+  void FormShow();
+  void FormDestroy();
+
+  void LoopProcess(TFrameTimer& Sender);
+  void LoopRender(TFrameTimer& Sender);
+
+  // Drains the window's events; false once the window was closed.
+  bool PumpEvents();
+
+  SDL_Window* Window() const { return window_; }
+  TFrameTimer Loop;
+  // Ticks run so far, for the smoke test's timed close.
+  int64_t TickCount = 0;
+
+ private:
+  TApplication& app_;
+  TClient& c_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext gl_ = nullptr;
+  bool destroyed_ = false;
+};

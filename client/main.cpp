@@ -1,0 +1,58 @@
+// kav3: the game client.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "client/MainForm.h"
+#include "client/Startup.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  StartupServices svc = StartupServices::System();
+  StartupState st;
+  if (!RunStartup(args, st, svc)) return 0;
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "kav3: cannot open a window (%s); run it on a desktop, or under xvfb-run\n", SDL_GetError());
+    return 1;
+  }
+
+  TApplication app;
+  app.Title = st.Title;
+  TClient client;
+  client.Base = st.Base;
+  client.Wine = st.Wine;
+  client.Config = st.Config;
+  client.LangText = std::move(st.LangText);
+
+  int rc = 0;
+  {
+    TMainForm form(app, client);
+    if (!form.FormCreate()) {
+      SDL_Quit();
+      return 1;
+    }
+    client.MusicVolume = client.Config.MusicVolume;
+    client.SoundVolume = client.Config.SoundVolume;
+    client.Sound = audio::MakeMixerSound();
+    client.SoundOn = InitSound(*client.Sound, client.Config, svc.Splash);
+    svc.Splash("Initializing Direct3D...");
+    form.FormShow();
+
+    // Ticks after which the window closes by itself (smoke tests).
+    long closeAfter = 0;
+    if (const char* t = std::getenv("KAV3_CLOSE_AFTER_TICKS")) closeAfter = std::strtol(t, nullptr, 10);
+
+    while (form.PumpEvents()) {
+      app.Idle();
+      if (closeAfter > 0 && form.TickCount >= closeAfter) app.Terminated = true;
+    }
+    form.FormDestroy();
+    if (client.Sound) client.Sound->Close();
+  }
+  SDL_Quit();
+  return rc;
+}
