@@ -23,10 +23,16 @@ struct TClient {
   int MusicStream = 0;
   int MusicChannel = -1;
 
+  std::string LocalIpText;   // filled by the network layer
+  std::string SystemVersion;  // major.minor.build of the running system
+
   // Player settings from "user.ini".
   int32_t ChosenSkin = 0;
   int32_t PreferredTeam = -1;
   std::string PlayerName = "Nick";
+
+  // Texture formats chosen at graphics start.
+  uint32_t AlphaTextureFormat = 21, SolidTextureFormat = 22;
 
   // Screen.
   int32_t ScreenWidth = 640, ScreenHeight = 480;

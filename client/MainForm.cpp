@@ -1,8 +1,12 @@
 #include "client/MainForm.h"
 
-#include <epoxy/gl.h>
+#include <sys/utsname.h>
 
+#include <cmath>
 #include <cstdio>
+
+#include "platform/gl/SdlDriver.h"
+#include "world/Numbers.h"
 
 #include "platform/os/IniFile.h"
 #include "platform/os/MessageBox.h"
@@ -12,7 +16,32 @@ TMainForm::TMainForm(TApplication& app, TClient& client) : Loop(app), app_(app),
   Loop.SetFPS(40);
   Loop.OnRender = [this](TFrameTimer& t) { LoopRender(t); };
   Loop.OnProcess = [this](TFrameTimer& t) { LoopProcess(t); };
+  Graph.SetWidth(1024);
+  Graph.SetHeight(768);
+  Graph.SetBitDepth(bd_High);
+  Graph.SetAntialias(false);
+  Graph.OnDeviceLost = [this](TQuadGraph&) { GraphDeviceLost(); };
 }
+
+namespace {
+
+// The names on the credits scroll, one per row of the scroll.
+const char* const kCredits[21] = {
+    "KAV3",          "",
+    "Game design",   "The KAV3 team",
+    "Programming",   "The KAV3 team",
+    "Graphics",      "The KAV3 team",
+    "Maps",          "The map makers of the community",
+    "Sound",         "The KAV3 team",
+    "Testing",       "Everyone who played",
+    "Fonts",         "DejaVu",
+    "Libraries",     "SDL, zlib, libjpeg-turbo, libcurl, FreeType, Vorbis",
+    "",              "Thank you for playing!",
+    "",
+};
+const int kCreditRows[21] = {1, 3, 5, 7, 9, 11, 13, 15, 17, 18, 19, 20, 21, 23, 25, 27, 29, 31, 33, 35, 37};
+
+}  // namespace
 
 TMainForm::~TMainForm() { FormDestroy(); }
 
@@ -38,6 +67,15 @@ bool TMainForm::FormCreate() {
   SDL_GL_MakeCurrent(window_, gl_);
   SDL_GL_SetSwapInterval(0);
   SDL_ShowCursor(SDL_DISABLE);
+  Graph.SetHost([this] { return std::make_unique<gfx::SdlDriver>(window_, gl_); });
+
+  // The running system's version for the main menu: major.minor.build.
+  struct utsname u {};
+  if (::uname(&u) == 0) {
+    int major = 0, minor = 0, build = 0;
+    std::sscanf(u.release, "%d.%d.%d", &major, &minor, &build);
+    c_.SystemVersion = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build);
+  }
 
   // [Player] of "user.ini".
   os::IniFile user(c_.Base + "/Config/user.ini");
@@ -52,13 +90,68 @@ bool TMainForm::FormCreate() {
   return true;
 }
 
+bool TMainForm::LoadGraphics() {
+  Graph.SetFullScreen(c_.Config.FullScreen != 0);
+  Graph.SetWidth(c_.ScreenWidth);
+  Graph.SetHeight(c_.ScreenHeight);
+  // Texture formats and full-screen depth by the settings.
+  if (c_.Wine) {
+    c_.AlphaTextureFormat = D3DFMT_A8R8G8B8;
+    c_.SolidTextureFormat = D3DFMT_R8G8B8;
+    Graph.SetBitDepth(bd_LinuxCompatible);
+  } else if (c_.Config.ColorDepth == 16) {
+    c_.AlphaTextureFormat = D3DFMT_A4R4G4B4;
+    c_.SolidTextureFormat = D3DFMT_R5G6B5;
+    Graph.SetBitDepth(bd_Low);
+  } else {
+    c_.AlphaTextureFormat = D3DFMT_A8R8G8B8;
+    c_.SolidTextureFormat = D3DFMT_X8R8G8B8;
+    Graph.SetBitDepth(bd_High);
+  }
+  if (int32_t rc = Graph.Initialize()) {
+    std::fprintf(stderr, "kav3: drawing device failed (%d)\n", rc);
+    os::ShowMessageBox("Could not init 3D Hardware Device!", "Error", os::MsgButtons::Ok, os::MsgIcon::Error);
+    return false;
+  }
+  // Gamma ramp: (i / 255) ^ (Gamma / 10000), the same for every channel.
+  gfx::GammaRamp ramp;
+  const double exponent = double(c_.Config.Gamma) / 10000.0;
+  for (int i = 0; i < 256; ++i) {
+    int32_t v = Trunc(std::pow(double(i) / 255.0, exponent) * 65535.0);
+    ramp.Red[i] = ramp.Green[i] = ramp.Blue[i] = uint16_t(v < 0 ? 0 : v > 65535 ? 65535 : v);
+  }
+  Graph.Device()->SetGammaRamp(ramp);
+  Graph.SetAntialias(c_.Config.TextureFilter == 2);
+
+  struct Font {
+    TBitmapFont& font;
+    const char* file;
+  } fonts[] = {{PFont, "/Fonts/Standard/font.fnt"},
+               {ScoreFont, "/Fonts/Standard/score.fnt"},
+               {Counter, "/Fonts/Counter/font.fnt"},
+               {BigFont, "/Fonts/Big Font/font.fnt"},
+               {Counter2, "/Fonts/Counter/bigcounter.fnt"}};
+  for (auto& f : fonts)
+    if (!f.font.LoadFromFile(c_.Base + f.file, D3DFMT_A4R4G4B4))
+      std::fprintf(stderr, "kav3: could not load the font %s%s\n", c_.Base.c_str(), f.file);
+
+  c_.ScaleX = float(Graph.Width()) / 640.0f;
+  c_.ScaleY = float(Graph.Height()) / 480.0f;
+  return true;
+}
+
 void TMainForm::FormShow() {
-  c_.ScaleX = float(c_.ScreenWidth) / 640.0f;
-  c_.ScaleY = float(c_.ScreenHeight) / 480.0f;
-  c_.UiScale = c_.ScreenWidth < 640 ? c_.ScaleX : c_.ScreenWidth > 1280 ? float(c_.ScreenWidth) / 1280.0f : 1.0f;
+  c_.JoinQueryPending = false;
+  SDL_ShowWindow(window_);
+  if (!LoadGraphics()) {
+    app_.Terminated = true;
+    return;
+  }
+  c_.UiScale = Graph.Width() < 640 ? c_.ScaleX : Graph.Width() > 1280 ? float(Graph.Width()) / 1280.0f : 1.0f;
+  PFont.SetScale(Trunc(c_.ScaleX * 256));
+  for (TBitmapFont* f : {&Counter, &BigFont, &ScoreFont, &Counter2}) f->SetScale(Trunc(c_.UiScale * 256));
   c_.CursorX = c_.ScaleX * 320;
   c_.CursorY = c_.ScaleY * 240;
-  SDL_ShowWindow(window_);
 
   Loop.MayProcess = true;
   Loop.MayRender = true;
@@ -88,6 +181,8 @@ void TMainForm::FormDestroy() {
     if (!ok) std::fprintf(stderr, "kav3: could not write %s\n", user.FileName().c_str());
   }
   if (c_.SoundOn && c_.Sound && c_.MusicStream) c_.Sound->Stream_Stop(c_.MusicStream);
+  for (TBitmapFont* f : {&PFont, &BigFont, &Counter, &Counter2, &ScoreFont}) f->Unload();
+  Graph.Finalize();
   if (gl_) SDL_GL_DeleteContext(gl_);
   if (window_) SDL_DestroyWindow(window_);
   gl_ = nullptr;
@@ -140,10 +235,45 @@ void TMainForm::LoopProcess(TFrameTimer&) {
   }
 }
 
+void TMainForm::GraphDeviceLost() {
+  os::ShowMessageBox("Error! Device lost.", "KAV Net", os::MsgButtons::Ok, os::MsgIcon::Error);
+  app_.Terminated = true;
+}
+
+void TMainForm::DrawCredits() {
+  const int32_t keep = BigFont.Scale();
+  BigFont.SetScale(Trunc(c_.UiScale * 168));
+  const int32_t h = BigFont.TextHeight("Wy");
+  const uint32_t alpha = uint32_t(Trunc(std::abs(c_.FadeCounter) / 15.0 * 255));
+  for (int i = 0; i < 21; ++i) {
+    const int32_t x = Trunc(float(Graph.Width()) / 2 - float(BigFont.TextWidth(kCredits[i])) / 2);
+    const int32_t y = h * kCreditRows[i] + Trunc(float(c_.CreditsPos) * c_.ScaleX);
+    BigFont.TextOutEx(kCredits[i], x, y, (alpha << 24) | 0xFFFFFF, fxModulateAlpha | fxBlend);
+  }
+  BigFont.SetScale(keep);
+}
+
 void TMainForm::LoopRender(TFrameTimer&) {
-  if (!window_) return;
-  glViewport(0, 0, c_.ScreenWidth, c_.ScreenHeight);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  SDL_GL_SwapWindow(window_);
+  if (!Graph.Initialized()) return;
+  Graph.Clear(0);
+  Graph.BeginScene();
+  if (c_.CreditsOn) {
+    DrawCredits();
+  } else {
+    if (c_.MenuMode && c_.MainMenuShown) {
+      BigFont.SetScale(Trunc(c_.ScaleX * 110));
+      const int32_t h = BigFont.TextHeight("Wy");
+      const uint32_t alpha = uint32_t(Trunc(std::abs(c_.FadeCounter) / 15.0 * 255));
+      const std::string version = std::string("Version: ") + "1.7.6";
+      BigFont.TextOutEx(version, Graph.Width() - BigFont.TextWidth(version) - 6, Graph.Height() - 2 * h,
+                        (alpha << 24) | 0x0000FF, fxModulateAlpha | fxBlend);
+      BigFont.TextOutEx("IP: " + c_.LocalIpText, 6, Graph.Height() - 3 * h, 0xFFFFFFFF, fxModulateAlpha | fxBlend);
+      BigFont.TextOutEx("Windows Version: " + c_.SystemVersion, 6, Graph.Height() - 2 * h, 0xFFFFFFFF,
+                        fxModulateAlpha | fxBlend);
+      BigFont.SetScale(Trunc(c_.UiScale * 256));
+    }
+    if (c_.Recording) BigFont.TextOutEx("REC", 2, 2, 0x0000FF, fxAdd);
+  }
+  Graph.EndScene();
+  Graph.Present();
 }

@@ -7,7 +7,9 @@
 
 #include "client/Client.h"
 #include "media/Application.h"
+#include "media/BitmapFont.h"
 #include "media/FrameTiming.h"
+#include "media/QuadD3D.h"
 
 class TMainForm {
  public:
@@ -16,6 +18,8 @@ class TMainForm {
 
   // Creates the window and its drawing context; false when that is impossible.
   bool FormCreate();
+  // Creates the drawing device and loads the fonts; false when there is no device.
+  bool LoadGraphics();
   void FormShow();
   void FormDestroy();
 
@@ -27,10 +31,15 @@ class TMainForm {
 
   SDL_Window* Window() const { return window_; }
   TFrameTimer Loop;
+  TQuadGraph Graph;
+  TBitmapFont PFont{&Graph}, BigFont{&Graph}, Counter{&Graph}, Counter2{&Graph}, ScoreFont{&Graph};
   // Ticks run so far, for the smoke test's timed close.
   int64_t TickCount = 0;
 
  private:
+  void GraphDeviceLost();
+  void DrawCredits();
+
   TApplication& app_;
   TClient& c_;
   SDL_Window* window_ = nullptr;
