@@ -101,3 +101,18 @@ TEST(ModeList, FullScreenRefreshAndVSync) {
 }
 
 }  // namespace
+
+#include "platform/gl/SdlDriver.h"
+
+namespace {
+
+TEST(ModeList, SdlFormatsInDeviceTerms) {
+  struct Case {
+    uint32_t sdl, format;
+  } cases[] = {{SDL_PIXELFORMAT_RGB565, 23},   {SDL_PIXELFORMAT_RGB555, 24}, {SDL_PIXELFORMAT_RGB888, 22},
+               {SDL_PIXELFORMAT_ARGB8888, 21}, {SDL_PIXELFORMAT_RGB24, 20},  {SDL_PIXELFORMAT_UNKNOWN, 0},
+               {SDL_PIXELFORMAT_INDEX8, 0}};
+  for (const Case& c : cases) EXPECT_EQ(gfx::FormatOfSdl(c.sdl), c.format) << SDL_GetPixelFormatName(c.sdl);
+}
+
+}  // namespace
