@@ -164,6 +164,24 @@ int32_t TPatternImage::LoadFromMemory(gfx::Device* Device, const void* Image, si
   return 0;
 }
 
+int32_t TPatternImage::AllocateForPicture(gfx::Device* Device, const TBitmap& picture, int32_t PatternWidth,
+                                          int32_t PatternHeight, int32_t TextureWidth, int32_t TextureHeight,
+                                          uint32_t Format) {
+  if (PatternWidth == 0) PatternWidth = picture.Width();
+  if (PatternHeight == 0) PatternHeight = picture.Height();
+  // A pattern larger than its texture (or an empty picture) has no slot.
+  if (BadSides(PatternWidth, PatternHeight, TextureWidth, TextureHeight)) return -3;
+  const int32_t across = picture.Width() / PatternWidth, down = picture.Height() / PatternHeight;
+  const int32_t perTexture = (TextureWidth / PatternWidth) * (TextureHeight / PatternHeight);
+  const int32_t patterns = across * down;
+  const int32_t textures = (patterns + perTexture - 1) / perTexture;
+  if (int32_t rc = AllocateTextures(Device, TextureWidth, TextureHeight, textures, PatternWidth, PatternHeight,
+                                    Format))
+    return rc;
+  patternCount_ = patterns;
+  return 0;
+}
+
 int32_t TPatternImage::FillFromBitmaps(const TBitmap& colour, const TBitmap* alpha) {
   const int32_t pw = patternWidth_, ph = patternHeight_;
   const int32_t across = colour.Width() / pw;
@@ -215,18 +233,8 @@ int32_t TPatternImage::LoadFromFile(gfx::Device* Device, const std::string& File
     bmp.LoadFromFile(jpg);
   }
   bmp.ConvertTo32();
-  if (PatternWidth == 0) PatternWidth = bmp.Width();
-  if (PatternHeight == 0) PatternHeight = bmp.Height();
-  // A pattern larger than its texture (or an empty picture) has no slot.
-  if (BadSides(PatternWidth, PatternHeight, TextureWidth, TextureHeight)) return -3;
-  const int32_t across = bmp.Width() / PatternWidth, down = bmp.Height() / PatternHeight;
-  const int32_t perTexture = (TextureWidth / PatternWidth) * (TextureHeight / PatternHeight);
-  const int32_t patterns = across * down;
-  const int32_t textures = (patterns + perTexture - 1) / perTexture;
-  if (int32_t rc = AllocateTextures(Device, TextureWidth, TextureHeight, textures, PatternWidth, PatternHeight,
-                                    Format))
+  if (int32_t rc = AllocateForPicture(Device, bmp, PatternWidth, PatternHeight, TextureWidth, TextureHeight, Format))
     return rc;
-  patternCount_ = patterns;
   if (int32_t rc = FillFromBitmaps(bmp, nullptr)) {
     Unload();
     return rc;
@@ -247,17 +255,9 @@ int32_t TPatternImage::LoadFromFilePair(gfx::Device* Device, const std::string& 
   alpha.ConvertTo32();
   // Rows are read from both pictures at the colour picture's size.
   if (alpha.Width() < colour.Width() || alpha.Height() < colour.Height()) return -2;
-  if (PatternWidth == 0) PatternWidth = colour.Width();
-  if (PatternHeight == 0) PatternHeight = colour.Height();
-  if (BadSides(PatternWidth, PatternHeight, TextureWidth, TextureHeight)) return -3;
-  const int32_t across = colour.Width() / PatternWidth, down = colour.Height() / PatternHeight;
-  const int32_t perTexture = (TextureWidth / PatternWidth) * (TextureHeight / PatternHeight);
-  const int32_t patterns = across * down;
-  const int32_t textures = (patterns + perTexture - 1) / perTexture;
-  if (int32_t rc = AllocateTextures(Device, TextureWidth, TextureHeight, textures, PatternWidth, PatternHeight,
-                                    Format))
+  if (int32_t rc =
+          AllocateForPicture(Device, colour, PatternWidth, PatternHeight, TextureWidth, TextureHeight, Format))
     return rc;
-  patternCount_ = patterns;
   if (int32_t rc = FillFromBitmaps(colour, &alpha)) {
     Unload();
     return rc;

@@ -63,6 +63,9 @@ class TPatternImage {
   int32_t Unload();
 
  private:
+  // Slices a picture into patterns and makes the textures that hold them.
+  int32_t AllocateForPicture(gfx::Device* Device, const TBitmap& picture, int32_t PatternWidth, int32_t PatternHeight,
+                             int32_t TextureWidth, int32_t TextureHeight, uint32_t Format);
   int32_t FillFromBitmaps(const TBitmap& colour, const TBitmap* alpha);
 
   bool loaded_ = false;

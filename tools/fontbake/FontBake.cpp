@@ -208,10 +208,10 @@ bool WriteFont(const BakedFont& Font, const std::string& FileName, std::string& 
 }
 
 bool BakeAll(const std::string& GameDir, const std::string& FontDir, std::string& Error) {
-  for (const FontSpec& spec : GameFonts()) {
+  for (const FontSpec& entry : GameFonts()) {
     BakedFont font;
-    if (!RenderFont(FontDir + "/" + spec.Face, spec.PixelSize, font, Error)) return false;
-    if (!WriteFont(font, GameDir + "/" + spec.Path, Error)) return false;
+    if (!RenderFont(FontDir + "/" + entry.Face, entry.PixelSize, font, Error)) return false;
+    if (!WriteFont(font, GameDir + "/" + entry.Path, Error)) return false;
   }
   return true;
 }

@@ -22,17 +22,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: fontbake GAMEDIR [FONTDIR] [-v]\n");
     return 2;
   }
-  for (const auto& spec : fontbake::GameFonts()) {
+  for (const auto& entry : fontbake::GameFonts()) {
     fontbake::BakedFont font;
     std::string error;
-    if (!fontbake::RenderFont(fontDir + "/" + spec.Face, spec.PixelSize, font, error) ||
-        !fontbake::WriteFont(font, gameDir + "/" + spec.Path, error)) {
+    if (!fontbake::RenderFont(fontDir + "/" + entry.Face, entry.PixelSize, font, error) ||
+        !fontbake::WriteFont(font, gameDir + "/" + entry.Path, error)) {
       std::fprintf(stderr, "fontbake: %s\n", error.c_str());
       return 1;
     }
     if (verbose)
       std::printf("%s: %s %d px, height %d, cell %d x %d, %d texture(s) of %d x %d, advance of '0' %d\n",
-                  spec.Path.c_str(), spec.Face.c_str(), spec.PixelSize, font.Height, font.PatternWidth,
+                  entry.Path.c_str(), entry.Face.c_str(), entry.PixelSize, font.Height, font.PatternWidth,
                   font.PatternHeight, font.TextureCount, font.TextureWidth, font.TextureHeight,
                   font.Advance['0' - fontbake::FirstCode]);
   }

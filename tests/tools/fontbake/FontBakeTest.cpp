@@ -37,14 +37,14 @@ TEST(FontBake, WritesTheFiveFontsTheSameEveryRun) {
   ASSERT_TRUE(fontbake::BakeAll(b.path.string(), kDejaVu, error)) << error;
   ASSERT_EQ(fontbake::GameFonts().size(), 5u);
   std::vector<int32_t> heights;
-  for (const auto& spec : fontbake::GameFonts()) {
-    SCOPED_TRACE(spec.Path);
-    const std::string bytes = a.Read(spec.Path);
+  for (const auto& entry : fontbake::GameFonts()) {
+    SCOPED_TRACE(entry.Path);
+    const std::string bytes = a.Read(entry.Path);
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes, b.Read(spec.Path));
+    EXPECT_EQ(bytes, b.Read(entry.Path));
 
     TRecordArchive archive;
-    archive.SetFileName(a / spec.Path);
+    archive.SetFileName(a / entry.Path);
     archive.SetSignature(TRecordArchive::FontSignature);
     archive.SetOpenMode(opReadOnly);
     ASSERT_EQ(archive.Open(), 0);
@@ -94,13 +94,13 @@ TEST(FontBake, TheGameLoadsEveryBakedFont) {
   TQuadGraph graph;
   graph.SetHost([] { return std::make_unique<gfx::RecordingDriver>(); });
   ASSERT_EQ(graph.Initialize(), 0);
-  for (const auto& spec : fontbake::GameFonts()) {
+  for (const auto& entry : fontbake::GameFonts()) {
     TBitmapFont font(&graph);
-    ASSERT_TRUE(font.LoadFromFile(d / spec.Path, 26)) << spec.Path;  // the client's A4R4G4B4
-    EXPECT_GE(font.Image().PatternCount(), 224) << spec.Path;
-    EXPECT_GT(font.TextWidth("Frags: 10"), font.TextWidth("Frags: 1")) << spec.Path;
-    EXPECT_GT(font.TextHeight("g"), 0) << spec.Path;
-    EXPECT_TRUE(font.TextOut("Score \x80 \xE9", 0, 0, 0xFFFFFFFF)) << spec.Path;
+    ASSERT_TRUE(font.LoadFromFile(d / entry.Path, 26)) << entry.Path;  // the client's A4R4G4B4
+    EXPECT_GE(font.Image().PatternCount(), 224) << entry.Path;
+    EXPECT_GT(font.TextWidth("Frags: 10"), font.TextWidth("Frags: 1")) << entry.Path;
+    EXPECT_GT(font.TextHeight("g"), 0) << entry.Path;
+    EXPECT_TRUE(font.TextOut("Score \x80 \xE9", 0, 0, 0xFFFFFFFF)) << entry.Path;
   }
 }
 
