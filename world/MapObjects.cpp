@@ -79,18 +79,22 @@ void ReadMesh(TObjectFiles& files, const std::string& path, const std::string& t
   }
 }
 
+void ExtendBounds(T3DObject& o, const TObjectVertex& v) {
+  o.MinX = std::min(o.MinX, double(v.X));
+  o.MaxX = std::max(o.MaxX, double(v.X));
+  o.MinY = std::min(o.MinY, double(v.Y));
+  o.MaxY = std::max(o.MaxY, double(v.Y));
+  o.MinZ = std::min(o.MinZ, double(v.Z));
+  o.MaxZ = std::max(o.MaxZ, double(v.Z));
+}
+
 void AddVertex(T3DObject& o, const TObjectVertex& vx) {
   if (o.Vertices.empty()) {
     o.MinX = o.MaxX = vx.X;
     o.MinZ = o.MaxZ = vx.Z;
   }
   // The y range always includes 0.
-  o.MinX = std::min(o.MinX, double(vx.X));
-  o.MaxX = std::max(o.MaxX, double(vx.X));
-  o.MinY = std::min(o.MinY, double(vx.Y));
-  o.MaxY = std::max(o.MaxY, double(vx.Y));
-  o.MinZ = std::min(o.MinZ, double(vx.Z));
-  o.MaxZ = std::max(o.MaxZ, double(vx.Z));
+  ExtendBounds(o, vx);
   o.Vertices.push_back(vx);
 }
 
@@ -217,14 +221,7 @@ T3DObject Create3DObject(TWorld& w, const std::string& name, double angle, float
     o.MinY = o.MaxY = o.Vertices[0].Y;
     o.MinZ = o.MaxZ = o.Vertices[0].Z;
   }
-  for (const auto& v : o.Vertices) {
-    o.MinX = std::min(o.MinX, double(v.X));
-    o.MaxX = std::max(o.MaxX, double(v.X));
-    o.MinY = std::min(o.MinY, double(v.Y));
-    o.MaxY = std::max(o.MaxY, double(v.Y));
-    o.MinZ = std::min(o.MinZ, double(v.Z));
-    o.MaxZ = std::max(o.MaxZ, double(v.Z));
-  }
+  for (const auto& v : o.Vertices) ExtendBounds(o, v);
   UpdateSizes(o);
 
   for (auto& v : o.Vertices) {
