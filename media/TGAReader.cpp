@@ -92,7 +92,7 @@ void TBitmapEx::LoadTGA(const std::string& b) {
   std::vector<uint8_t> data(total);
   if (type == 2) {
     if (at > b.size() || b.size() - at < total) throw EImageError("TGA file is truncated!");
-    std::memcpy(data.data(), b.data() + at, total);
+    if (total) std::memcpy(data.data(), b.data() + at, total);
   } else {
     size_t filled = 0;
     while (filled < total) {
