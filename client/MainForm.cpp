@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "client/Startup.h"
 #include "platform/gl/SdlDriver.h"
 #include "world/Numbers.h"
 
@@ -264,7 +265,7 @@ void TMainForm::LoopRender(TFrameTimer&) {
       BigFont.SetScale(Trunc(c_.ScaleX * 110));
       const int32_t h = BigFont.TextHeight("Wy");
       const uint32_t alpha = uint32_t(Trunc(std::abs(c_.FadeCounter) / 15.0 * 255));
-      const std::string version = std::string("Version: ") + "1.7.6";
+      const std::string version = std::string("Version: ") + kGameVersion;
       BigFont.TextOutEx(version, Graph.Width() - BigFont.TextWidth(version) - 6, Graph.Height() - 2 * h,
                         (alpha << 24) | 0x0000FF, fxModulateAlpha | fxBlend);
       BigFont.TextOutEx("IP: " + c_.LocalIpText, 6, Graph.Height() - 3 * h, 0xFFFFFFFF, fxModulateAlpha | fxBlend);
