@@ -41,7 +41,7 @@ const std::vector<FontSpec>& GameFonts() {
   // Sized for the 640 x 480 design screen.
   static const std::vector<FontSpec> fonts = {
       {"Fonts/Standard/font.fnt", "DejaVuSans.ttf", 11},
-      {"Fonts/Standard/score.fnt", "DejaVuSansCondensed-Bold.ttf", 10},
+      {"Fonts/Standard/score.fnt", "DejaVuSans-Bold.ttf", 10},
       {"Fonts/Counter/font.fnt", "DejaVuSans-Bold.ttf", 22},
       {"Fonts/Big Font/font.fnt", "DejaVuSans-Bold.ttf", 22},
       {"Fonts/Counter/bigcounter.fnt", "DejaVuSans-Bold.ttf", 32},
