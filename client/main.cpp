@@ -36,7 +36,6 @@ int main(int argc, char** argv) {
   client.Config = st.Config;
   client.LangText = std::move(st.LangText);
 
-  int rc = 0;
   {
     TMainForm form(app, client);
     if (!form.FormCreate()) {
@@ -62,5 +61,5 @@ int main(int argc, char** argv) {
     if (client.Sound) client.Sound->Close();
   }
   SDL_Quit();
-  return rc;
+  return 0;
 }
