@@ -632,4 +632,13 @@ void GlDevice::OnReleaseTexture(Texture& texture) {
   }
 }
 
+bool GlContextCapable() { return epoxy_is_desktop_gl() && epoxy_gl_version() >= 33; }
+
+bool GlRendererName(std::string& name) {
+  const auto* r = glGetString(GL_RENDERER);
+  if (!r) return false;
+  name = reinterpret_cast<const char*>(r);
+  return true;
+}
+
 }  // namespace gfx

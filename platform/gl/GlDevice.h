@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The drawing device on an OpenGL 3.3 core context that the host made current.
 // It draws into the framebuffer the host names (0 for a window's own) and
 // never touches the window; presenting calls the host's hook (a buffer swap).
@@ -67,5 +68,10 @@ class GlDevice : public Device {
   std::unique_ptr<Impl> d_;
   int64_t drawCalls_ = 0;
 };
+
+// The checks every GL host's driver makes of the current context: a desktop
+// GL of 3.3 or later, and the renderer's name.
+bool GlContextCapable();
+bool GlRendererName(std::string& name);
 
 }  // namespace gfx

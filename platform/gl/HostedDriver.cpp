@@ -17,13 +17,10 @@ bool HostedGlDriver::DesktopMode(DisplayMode& mode) {
   return true;
 }
 
-bool HostedGlDriver::ReadCaps() { return Current() && epoxy_is_desktop_gl() && epoxy_gl_version() >= 33; }
+bool HostedGlDriver::ReadCaps() { return Current() && GlContextCapable(); }
 
 bool HostedGlDriver::ReadIdentifier(std::string& name) {
-  const auto* r = glGetString(GL_RENDERER);
-  if (!r) return false;
-  name = reinterpret_cast<const char*>(r);
-  return true;
+  return GlRendererName(name);
 }
 
 std::unique_ptr<Device> HostedGlDriver::CreateDevice(const PresentParams& p) {

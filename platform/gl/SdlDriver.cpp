@@ -65,14 +65,11 @@ bool SdlDriver::DesktopMode(DisplayMode& mode) {
 
 bool SdlDriver::ReadCaps() {
   if (!window_ || !context_ || SDL_GL_MakeCurrent(window_, context_) != 0) return false;
-  return epoxy_is_desktop_gl() && epoxy_gl_version() >= 33;
+  return GlContextCapable();
 }
 
 bool SdlDriver::ReadIdentifier(std::string& name) {
-  const auto* r = glGetString(GL_RENDERER);
-  if (!r) return false;
-  name = reinterpret_cast<const char*>(r);
-  return true;
+  return GlRendererName(name);
 }
 
 std::unique_ptr<Device> SdlDriver::CreateDevice(const PresentParams& p) {
