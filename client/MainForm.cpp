@@ -7,7 +7,7 @@
 
 #include "client/Startup.h"
 #include "platform/gl/SdlDriver.h"
-#include "world/Numbers.h"
+#include "platform/base/Numbers.h"
 
 #include "platform/os/IniFile.h"
 #include "platform/os/MessageBox.h"

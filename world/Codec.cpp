@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "world/Numbers.h"
+#include "platform/base/Numbers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "world/Geometry.h"
-#include "world/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "world/World.h"
 
 namespace {

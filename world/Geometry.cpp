@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "world/Numbers.h"
+#include "platform/base/Numbers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/os/Paths.h"
 #include "world/Collision.h"
 #include "world/Geometry.h"
-#include "world/Numbers.h"
+#include "platform/base/Numbers.h"
 #include "world/World.h"
 
 namespace {

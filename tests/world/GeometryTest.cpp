@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "world/Geometry.h"
-#include "world/Numbers.h"
+#include "platform/base/Numbers.h"
 
 namespace {
 
