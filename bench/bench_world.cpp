@@ -23,10 +23,10 @@ void LoadFullMap(benchmark::State& state) {
   world->Services.FrontEnd = &detail;
   for (auto _ : state) {
     LoadMap(*world, "full");
-    benchmark::DoNotOptimize(world->WorldObjects.data());
+    benchmark::DoNotOptimize(world->Map.WorldObjects.data());
   }
-  state.counters["objects"] = double(world->WorldObjects.size());
-  state.counters["waypoints"] = double(world->WayPoints.size());
+  state.counters["objects"] = double(world->Map.WorldObjects.size());
+  state.counters["waypoints"] = double(world->Map.WayPoints.size());
 }
 BENCHMARK(LoadFullMap)->Args({60, 2})->Args({60, 0})->Args({0, 2})->Unit(benchmark::kMillisecond);
 
@@ -35,7 +35,7 @@ void MapCollisionSumOfFullMap(benchmark::State& state) {
   fx.WriteFullMap("full");
   auto world = std::make_unique<TWorld>();
   fx.Use(*world);
-  world->MapName = "full";
+  world->Map.MapName = "full";
   for (auto _ : state) benchmark::DoNotOptimize(MapCollisionSum(*world));
 }
 BENCHMARK(MapCollisionSumOfFullMap)->Unit(benchmark::kMillisecond);

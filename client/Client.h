@@ -8,11 +8,12 @@
 #include "client/GameConfig.h"
 #include "client/Language.h"
 #include "platform/sound/Sound.h"
+#include "world/World.h"
 
 struct TClient {
   std::string Base = "..";  // the game folder, seen from Bin
   bool Wine = false;
-  bool Overview = false;
+  bool Overview = false;  // the whole-map view
   TGameConfig Config;
   TLangText LangText;
 
@@ -52,10 +53,7 @@ struct TClient {
   std::string ConsoleInput;
   int32_t CdTrack = -1;
   bool JoinQueryPending = false, InfoReplyReady = false;
-  int32_t InfoSendCounter = 0, StateSendCounter = 0, AimSendCounter = 0;
-  bool InGame = false, LocalGame = false, MapReadyWait = false;
-  bool Recording = false;
-  // Animation phase in tenths: +1 a tick, back to 0 at 3600, so it stays exact.
-  int32_t GameClockTenths = 0;
-  float GameClock() const { return float(GameClockTenths) / 10.0f; }
+
+  // The one world of the program; its state is read from here, never copied.
+  std::unique_ptr<TWorld> World = std::make_unique<TWorld>();
 };

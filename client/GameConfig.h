@@ -5,14 +5,9 @@
 #include <string>
 #include <string_view>
 
-constexpr size_t kConfigSize = 152;
+#include "world/Actions.h"
 
-// Actions of the key slots.
-enum TAction : int32_t {
-  Respawn = 0, WalkForward, WalkBackward, WalkLeft, WalkRight, Nocto, Grenade, Suicide,
-  ReloadWeapon, OpenScoreTable, Chat, TeamChatSwitch, Rope, Voice, PrevWeapon, NextWeapon,
-  ActionCount
-};
+constexpr size_t kConfigSize = 152;
 
 struct TGameConfig {
   uint8_t DetailLevel = 0;
@@ -31,7 +26,7 @@ struct TGameConfig {
   int32_t SoundOutput = 0;
   int32_t SoundBufferSize = 0;
   int32_t WheelJump = 0;
-  std::array<int32_t, 16> Keys{};
+  std::array<int32_t, kActionCount> Keys{};  // key of each TAction
   int32_t Reserved116 = 0;
   int64_t Gamma = 0;
   uint8_t EffectsLevel = 0;

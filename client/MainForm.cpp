@@ -86,7 +86,7 @@ bool TMainForm::FormCreate() {
 
   c_.MainMenuAlpha = 255;
   c_.ConsoleOpen = false;
-  c_.InGame = false;
+  c_.World->InGame = false;
   c_.MenuMode = true;
   return true;
 }
@@ -232,7 +232,7 @@ void TMainForm::LoopProcess(TFrameTimer&) {
       c_.Sound->CD_Stop(0);
       c_.CdTrack = -1;
     }
-    if (++c_.GameClockTenths >= 3600) c_.GameClockTenths = 0;
+    AdvanceGameClock(*c_.World);
   }
 }
 
@@ -273,7 +273,7 @@ void TMainForm::LoopRender(TFrameTimer&) {
                         fxModulateAlpha | fxBlend);
       BigFont.SetScale(Trunc(c_.UiScale * 256));
     }
-    if (c_.Recording) BigFont.TextOutEx("REC", 2, 2, 0x0000FF, fxAdd);
+    if (c_.World->Recording) BigFont.TextOutEx("REC", 2, 2, 0x0000FF, fxAdd);
   }
   Graph.EndScene();
   Graph.Present();

@@ -9,6 +9,7 @@
 
 #include "client/MainForm.h"
 #include "client/Startup.h"
+#include "client/WorldServices.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
   client.Wine = st.Wine;
   client.Config = st.Config;
   client.LangText = std::move(st.LangText);
+  TClientServices worldServices(client);
+  ConnectWorldServices(client, worldServices);
 
   {
     TMainForm form(app, client);

@@ -71,7 +71,7 @@ void UpdateObstacleBox(T3DObject& o) {
 bool IsSolidAt(const TWorld& world, float x, float y) {
   bool solid = false;
   float unused = 0;
-  for (const T3DObject& o : world.WorldObjects) {
+  for (const T3DObject& o : world.Map.WorldObjects) {
     if (!ObjectMayHold(o, x, y)) continue;
     const size_t n = TriangleSlots(o);
     for (size_t t = 0; t < n; ++t) {
@@ -177,13 +177,13 @@ bool TraceSegment(const TWorld& world, int32_t ignorePlayer, TFloatPoint& hitPoi
   size_t slotCount = 0;
   if (ignorePlayer != kTraceNoPlayers) {
     for (int32_t i = 0; i < kMaxPlayers; ++i) {
-      const TPlayer& p = world.Players[size_t(i)];
+      const TPlayer& p = world.Match.Players[size_t(i)];
       if (p.Absent || p.Dead || i == ignorePlayer || p.SpawnProtection != 0) continue;
       const float r = kPlayerRadius + 1;
       if (reach.Touches(p.X - r, p.Y - r, p.X + r, p.Y + r)) slots[slotCount++] = i;
     }
   }
-  const std::vector<T3DObject>& objects = world.WorldObjects;
+  const std::vector<T3DObject>& objects = world.Map.WorldObjects;
   std::array<uint32_t, kMaxListedObjects> listed{};
   size_t listedCount = 0;
   bool listAll = !reach.Bounded;
@@ -201,7 +201,7 @@ bool TraceSegment(const TWorld& world, int32_t ignorePlayer, TFloatPoint& hitPoi
   do {
     bool hitNow = false;
     for (size_t k = 0; k < slotCount; ++k) {
-      const TPlayer& p = world.Players[size_t(slots[k])];
+      const TPlayer& p = world.Match.Players[size_t(slots[k])];
       if (WithinPlayerRadius(p.X, p.Y, w.Cur.X, w.Cur.Y)) {
         hitPoint = w.Cur;
         hitPlayer = slots[k];

@@ -5,10 +5,10 @@
 void ResetFlag(const TWorld& world, TFlag& flag) {
   flag.Carrier = -1;
   if (flag.Team == 0) {
-    flag.X = world.FlagBases[0];
-    flag.Y = world.FlagBases[1];
+    flag.X = world.Map.FlagBases[0];
+    flag.Y = world.Map.FlagBases[1];
   } else if (flag.Team == 1) {
-    flag.X = world.FlagBases[2];
-    flag.Y = world.FlagBases[3];
+    flag.X = world.Map.FlagBases[2];
+    flag.Y = world.Map.FlagBases[3];
   }
 }

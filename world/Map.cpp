@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "platform/base/Bytes.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Paths.h"
 #include "platform/base/Numbers.h"
@@ -15,23 +16,14 @@ namespace {
 constexpr int32_t kYellow = 0x00FFFF;
 constexpr int32_t kRed = 0x0000FF;
 
-int32_t ReadI32(const unsigned char* p) {
-  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
-void WriteI32(std::string& out, size_t at, int32_t v) {
-  uint32_t u = uint32_t(v);
-  for (int i = 0; i < 4; ++i) out[at + i] = char((u >> (8 * i)) & 0xFF);
-}
-
-TMapCell DecodeCell(const unsigned char* p) {
+TMapCell DecodeCell(bytes::Reader& r) {
   TMapCell c;
-  c.Color = ReadI32(p);
-  c.Depth = ReadI32(p + 4);
-  c.Water = p[8];
-  c.Unused = p[9];
-  c.WaveAngle = int16_t(uint16_t(p[10]) | uint16_t(p[11]) << 8);
-  c.Vegetation = ReadI32(p + 12);
+  c.Color = r.I32();
+  c.Depth = r.I32();
+  c.Water = r.U8();
+  c.Unused = r.U8();
+  c.WaveAngle = r.I16();
+  c.Vegetation = r.I32();
   return c;
 }
 
@@ -69,49 +61,249 @@ class SectionSet {
   std::unordered_set<std::string> names_;
 };
 
+// "map.ini" as read, with its section list.
+struct TMapIni {
+  const os::IniFile& Ini;
+  SectionSet Sections;
+};
+
+// The readers of "map.ini", one per section kind. They only fill the new
+// map block: nothing of the running map changes until the whole map is read.
+
+void ReadSky(const TMapIni& f, TMapState& m) {
+  m.SkyVelocityX = float(f.Ini.ReadInteger("Sky", "velocity_x", 100) / 100.0);
+  m.SkyVelocityY = float(f.Ini.ReadInteger("Sky", "velocity_y", 50) / 100.0);
+  m.SkyCamSensit = float(f.Ini.ReadInteger("Sky", "cam_sensit", 0) / 100.0);
+  m.SkyName = f.Ini.ReadString("Sky", "name", "sky_cloudy.bmp");
+}
+
+void ReadTexture(TWorld& w, const TMapIni& f, TMapState& m) {
+  m.TerrainName = f.Ini.ReadString("Texture", "name", "");
+  if (!PathName(w, m.TerrainName, "texture")) m.TerrainName.clear();
+}
+
+void ReadMusic(TWorld& w, const TMapIni& f, TMapState& m) {
+  m.MapMusic = f.Ini.ReadString("Music", "name", "");
+  if (!PathName(w, m.MapMusic, "music")) m.MapMusic.clear();
+}
+
+void ReadWeather(TWorld& w, const TMapIni& f, TMapState& m) {
+  m.Storm = f.Ini.ReadBool("Weather", "storm", false) && !w.Services.FrontEnd->Overview();
+}
+
+void ReadAmbient(TWorld& w, const TMapIni& f, TMapState& m) {
+  const uint32_t red = uint32_t(f.Ini.ReadInteger("Ambient", "red", 255));
+  const uint32_t green = uint32_t(f.Ini.ReadInteger("Ambient", "green", 255));
+  const uint32_t blue = uint32_t(f.Ini.ReadInteger("Ambient", "blue", 255));
+  m.AmbientColor = int32_t(red + 256u * green + 65536u * blue);
+  m.AmbientName = f.Ini.ReadString("Ambient", "name", "");
+  if (!PathName(w, m.AmbientName, "ambient")) m.AmbientName.clear();
+}
+
+// Positions and picture names; the pictures load once the map is whole.
+void ReadLights(TWorld& w, const TMapIni& f, TMapState& m) {
+  m.MapLightCount = 0;
+  for (int32_t n = 0; n < kMaxMapLights; ++n) {
+    const std::string sec = Section("Light_", n);
+    if (!f.Sections.Has(sec)) continue;
+    TMapLight& light = m.MapLights[size_t(m.MapLightCount++)];
+    light = TMapLight{};
+    light.Name = f.Ini.ReadString(sec, "name", "");
+    if (!PathName(w, light.Name, "light")) light.Name.clear();
+    light.X = f.Ini.ReadInteger(sec, "xpos", 0);
+    light.Y = f.Ini.ReadInteger(sec, "ypos", 0);
+  }
+}
+
+void ReadFlagBases(const TMapIni* f, TMapState& m) {
+  m.FlagBases[0] = f ? f->Ini.ReadInteger("RedFlagBase", "xpos", 0) : 0;
+  m.FlagBases[1] = f ? f->Ini.ReadInteger("RedFlagBase", "ypos", 0) : 0;
+  m.FlagBases[2] = f ? f->Ini.ReadInteger("BlueFlagBase", "xpos", 0) : 0;
+  m.FlagBases[3] = f ? f->Ini.ReadInteger("BlueFlagBase", "ypos", 0) : 0;
+}
+
+// Every slot from its section, or empty when there is none. A slot's present
+// flag carries over from the running map while a local player exists.
+void ReadPowerUps(const TWorld& w, const TMapIni* f, TMapState& m) {
+  for (int32_t n = 0; n < kPowerUpSlots; ++n) {
+    TPowerUpSlot& slot = m.PowerUps[size_t(n)];
+    slot.Present = w.Map.PowerUps[size_t(n)].Present;
+    const std::string section = Section("PowerUp_", n);
+    if (!f || !f->Sections.Has(section) || (w.Match.MutatorFlags & (mutInstaGib | mutKnifeEncounter))) {
+      slot.Type = puEmpty;
+      slot.X = 0;
+      slot.Y = 0;
+    } else {
+      slot.X = f->Ini.ReadInteger(section, "xpos", 0);
+      slot.Y = f->Ini.ReadInteger(section, "ypos", 0);
+      slot.Type = (w.Match.MutatorFlags & mutRocketFrenzy) ? 3 : f->Ini.ReadInteger(section, "type", 0);
+    }
+    slot.RespawnTimer = 0;
+    if (w.Match.LocalSlot == -1) slot.Present = 1;
+  }
+}
+
+void ReadSpawnPoints(const TMapIni& f, TMapState& m) {
+  for (int32_t n = 0;; ++n) {
+    const std::string sec = Section("SpawnPt_", n);
+    if (!f.Sections.Has(sec)) break;
+    TSpawnPoint p;
+    p.X = f.Ini.ReadInteger(sec, "xpos", 0);
+    p.Y = f.Ini.ReadInteger(sec, "ypos", 0);
+    p.Team = f.Ini.ReadInteger(sec, "team", -1);
+    m.SpawnPoints.push_back(p);
+  }
+}
+
+void ReadWayPoints(const TMapIni& f, TMapState& m) {
+  for (int32_t n = 0;; ++n) {
+    const std::string sec = Section("WayPt_", n);
+    if (!f.Sections.Has(sec)) break;
+    TWayPoint p;
+    p.X = f.Ini.ReadInteger(sec, "xpos", 0);
+    p.Y = f.Ini.ReadInteger(sec, "ypos", 0);
+    p.Team = f.Ini.ReadInteger(sec, "team", -1);
+    p.Emergency = f.Ini.ReadInteger(sec, "emergency", -1);
+    for (int32_t j = 0; j < 8; ++j) p.Joints[size_t(j)] = f.Ini.ReadInteger(sec, "joint" + std::to_string(j), -1);
+    m.WayPoints.push_back(p);
+  }
+  // Links that lead nowhere become "none", so the bots can follow any link.
+  const int32_t count = int32_t(m.WayPoints.size());
+  for (auto& p : m.WayPoints) {
+    for (auto& j : p.Joints)
+      if (j < -1 || j >= count) j = -1;
+    if (p.Emergency < -1 || p.Emergency >= count) p.Emergency = -1;
+  }
+}
+
+// Throws TMapError on an object that cannot be built.
+void ReadObjects(TWorld& w, const TMapIni& f, TMapState& m) {
+  const os::IniFile& ini = f.Ini;
+  std::map<std::string, TObjectFiles> files;  // by name, read once per load
+  for (int32_t n = 0;; ++n) {
+    const std::string sec = Section("Object_", n);
+    if (!f.Sections.Has(sec)) break;
+    const std::string objectName = ini.ReadString(sec, "name", "");
+    auto it = files.find(objectName);
+    if (it == files.end()) it = files.emplace(objectName, ReadObjectFiles(w, objectName)).first;
+    m.WorldObjects.push_back(Create3DObject(
+        w, objectName, ini.ReadInteger(sec, "angle", 0) / 10000.0,
+        float(ini.ReadInteger(sec, "texscale", 512) / 512.0), float(ini.ReadInteger(sec, "objscale", 50000) / 1000.0),
+        float(ini.ReadInteger(sec, "objscalex", 1000) / 1000.0), float(ini.ReadInteger(sec, "objscaley", 1000) / 1000.0),
+        ini.ReadInteger(sec, "xpos", 0), ini.ReadInteger(sec, "ypos", 0), ini.ReadBool(sec, "fore", false),
+        ini.ReadBool(sec, "back", false), &it->second));
+  }
+  for (int32_t i = 0; i < int32_t(m.WorldObjects.size()); ++i) {
+    const T3DObject& o = m.WorldObjects[size_t(i)];
+    if (o.Back)
+      m.BackObjects.push_back(i);
+    else if (o.Fore)
+      m.FrontObjects.push_back(i);
+    else
+      m.MidObjects.push_back(i);
+  }
+}
+
+// Reads "map.ini" of the map into the new block. Without the file the new
+// map keeps the running map's settings, but nothing of its lists, lights,
+// flag bases or power-ups. False when there is no file.
+bool ReadMapIni(TWorld& w, const std::string& name, TMapState& m) {
+  const std::string path = os::IsPlainName(name) ? MapFilePath(w, name, "map.ini") : std::string();
+  if (path.empty() || !os::FileExists(path)) {
+    const TMapState& cur = w.Map;
+    m.SkyVelocityX = cur.SkyVelocityX;
+    m.SkyVelocityY = cur.SkyVelocityY;
+    m.SkyCamSensit = cur.SkyCamSensit;
+    m.SkyName = cur.SkyName;
+    m.TerrainName = cur.TerrainName;
+    m.MapMusic = cur.MapMusic;
+    m.Storm = cur.Storm;
+    m.AmbientColor = cur.AmbientColor;
+    m.AmbientName = cur.AmbientName;
+    ReadFlagBases(nullptr, m);
+    ReadPowerUps(w, nullptr, m);
+    return false;
+  }
+  const os::IniFile ini(path);
+  const TMapIni f{ini, SectionSet(ini)};
+  ReadSky(f, m);
+  ReadTexture(w, f, m);
+  ReadMusic(w, f, m);
+  ReadWeather(w, f, m);
+  ReadAmbient(w, f, m);
+  ReadLights(w, f, m);
+  ReadFlagBases(&f, m);
+  ReadPowerUps(w, &f, m);
+  ReadSpawnPoints(f, m);
+  ReadWayPoints(f, m);
+  ReadObjects(w, f, m);
+  return true;
+}
+
 void FreeMapLights(TWorld& w) {
-  for (auto& l : w.MapLights) {
+  for (int32_t i = 0; i < w.Map.MapLightCount; ++i) {
+    TMapLight& l = w.Map.MapLights[size_t(i)];
     if (l.Normal >= 0) w.Services.Render->FreeLightBitmap(l.Normal);
     if (l.Nocto >= 0) w.Services.Render->FreeLightBitmap(l.Nocto);
-    l = TMapLight{};
+    l.Normal = l.Nocto = -1;
   }
-  w.MapLightCount = 0;
 }
 
-void StopAmbient(TWorld& w) {
-  if (w.AmbientStream == 0) return;
-  w.Services.Sound->StopStream(w.AmbientStream);
-  w.Services.Sound->CloseStream(w.AmbientStream);
-  w.AmbientStream = 0;
+void StopAmbient(TWorld& w, int32_t& stream) {
+  if (stream == 0) return;
+  w.Services.Sound->StopStream(stream);
+  w.Services.Sound->CloseStream(stream);
+  stream = 0;
 }
 
-// One power-up slot: from its section, or empty when there is none.
-void SetPowerUp(TWorld& w, TPowerUpSlot& slot, const os::IniFile* ini, const SectionSet* sections,
-                const std::string& section) {
-  if (!ini || !sections->Has(section) || (w.MutatorFlags & (mutInstaGib | mutKnifeEncounter))) {
-    slot.Type = puEmpty;
-    slot.X = 0;
-    slot.Y = 0;
-  } else {
-    slot.X = ini->ReadInteger(section, "xpos", 0);
-    slot.Y = ini->ReadInteger(section, "ypos", 0);
-    slot.Type = (w.MutatorFlags & mutRocketFrenzy) ? 3 : ini->ReadInteger(section, "type", 0);
+// Puts a completely read map in place of the running one, with its
+// pictures, ambient sound and lights.
+void SwapInMap(TWorld& w, TMapState& next, bool hadIni) {
+  TServices& s = w.Services;
+  s.Render->ClearFrameLights();
+  next.AmbientStream = w.Map.AmbientStream;
+  FreeMapLights(w);
+
+  if (hadIni) {
+    if (PathName(w, next.SkyName, "sky"))
+      s.Assets->LoadMapImage(TMapImage::Sky, s.DataPath("Texture/Skies/" + next.SkyName), TTextureFormat::Solid, 256);
+    if (s.FrontEnd->DetailLevel() == 2) {
+      if (!next.TerrainName.empty()) {
+        s.Assets->LoadMapImage(TMapImage::Terrain, s.DataPath("Texture/terrain/" + JpgName(next.TerrainName)),
+                               TTextureFormat::Solid, 64);
+        s.Assets->BuildAnimatedGround(next.TerrainName);
+      }
+    } else {
+      BakeGroundTexture(w, next.MapGrid, next.TerrainName);
+    }
+
+    if (next.AmbientName.empty()) {
+      StopAmbient(w, next.AmbientStream);
+    } else if (s.Sound->Enabled()) {
+      StopAmbient(w, next.AmbientStream);
+      next.AmbientStream = s.Sound->OpenStream(s.DataPath("Sound/Ambients/" + next.AmbientName), true);
+      if (next.AmbientStream != 0) {
+        const int32_t channel = s.Sound->PlayStreamPaused(next.AmbientStream);
+        if (channel >= 0) {
+          s.Sound->SetVolume(channel, s.Sound->Volume());
+          s.Sound->SetPaused(channel, false);
+        }
+      }
+    }
+
+    // A light whose pictures cannot be had keeps its place but draws nothing.
+    for (int32_t i = 0; i < next.MapLightCount; ++i) {
+      TMapLight& light = next.MapLights[size_t(i)];
+      if (light.Name.empty()) continue;
+      const std::string folder = "Texture/Light/Custom/" + light.Name;
+      light.Normal = s.Render->LoadLightBitmap(s.DataPath(folder + "/norm.bmp"));
+      light.Nocto = s.Render->LoadLightBitmap(s.DataPath(folder + "/nocto.bmp"));
+    }
   }
-  slot.RespawnTimer = 0;
-  if (w.LocalSlot == -1) slot.Present = 1;
-}
 
-void ReadFlagBases(TWorld& w, const os::IniFile* ini) {
-  w.FlagBases[0] = ini ? ini->ReadInteger("RedFlagBase", "xpos", 0) : 0;
-  w.FlagBases[1] = ini ? ini->ReadInteger("RedFlagBase", "ypos", 0) : 0;
-  w.FlagBases[2] = ini ? ini->ReadInteger("BlueFlagBase", "xpos", 0) : 0;
-  w.FlagBases[3] = ini ? ini->ReadInteger("BlueFlagBase", "ypos", 0) : 0;
-  ResetFlag(w, w.Flags[0]);
-  ResetFlag(w, w.Flags[1]);
-}
-
-void ReadPowerUps(TWorld& w, const os::IniFile* ini, const SectionSet* sections) {
-  for (int32_t n = 0; n < kPowerUpSlots; ++n) SetPowerUp(w, w.PowerUps[n], ini, sections, Section("PowerUp_", n));
+  w.Map = std::move(next);
+  ResetFlag(w, w.Match.Flags[0]);
+  ResetFlag(w, w.Match.Flags[1]);
 }
 
 // Picture scaled to size x size by nearest pixel.
@@ -128,37 +320,40 @@ TPixels Stretch(const TPixels& src, int32_t size) {
 
 }  // namespace
 
-bool DecodeMapGrid(std::string_view bytes, TMapGrid& grid) {
-  if (bytes.size() != size_t(kMapFileSize)) return false;
-  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+bool DecodeMapGrid(std::string_view data, TMapGrid& grid) {
+  if (data.size() != size_t(kMapFileSize)) return false;
+  bytes::Reader r(data.data(), data.size());
   for (int32_t x = 0; x < kMapCells; ++x)
-    for (int32_t y = 0; y < kMapCells; ++y) grid[x][y] = DecodeCell(p + x * 2048 + y * kCellBytes);
-  return true;
+    for (int32_t y = 0; y < kMapCells; ++y) grid[x][y] = DecodeCell(r);
+  return r.Ok();
 }
 
-bool ConvertOldMapGrid(std::string_view bytes, TMapGrid& grid) {
-  if (bytes.size() != size_t(kOldMapFileSize)) return false;
-  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+bool ConvertOldMapGrid(std::string_view data, TMapGrid& grid) {
+  if (data.size() != size_t(kOldMapFileSize)) return false;
+  bytes::Reader r(data.data(), data.size());
   for (int32_t x = 0; x < kMapCells; ++x)
-    for (int32_t y = 0; y < kMapCells; ++y) grid[x][y] = DecodeCell(p + 8192 * x + 32 * y);
-  return true;
+    for (int32_t y = 0; y < kMapCells; ++y) {
+      r.Seek(size_t(8192) * size_t(x) + size_t(32) * size_t(y));
+      grid[x][y] = DecodeCell(r);
+    }
+  return r.Ok();
 }
 
 std::string EncodeMapGrid(const TMapGrid& grid) {
-  std::string out(size_t(kMapFileSize), '\0');
+  std::vector<uint8_t> out;
+  out.reserve(size_t(kMapFileSize));
+  bytes::Writer wr(out);
   for (int32_t x = 0; x < kMapCells; ++x)
     for (int32_t y = 0; y < kMapCells; ++y) {
       const TMapCell& c = grid[x][y];
-      size_t at = size_t(x) * 2048 + size_t(y) * kCellBytes;
-      WriteI32(out, at, c.Color);
-      WriteI32(out, at + 4, c.Depth);
-      out[at + 8] = char(c.Water);
-      out[at + 9] = char(c.Unused);
-      out[at + 10] = char(uint16_t(c.WaveAngle) & 0xFF);
-      out[at + 11] = char(uint16_t(c.WaveAngle) >> 8);
-      WriteI32(out, at + 12, c.Vegetation);
+      wr.I32(c.Color);
+      wr.I32(c.Depth);
+      wr.U8(c.Water);
+      wr.U8(c.Unused);
+      wr.I16(c.WaveAngle);
+      wr.I32(c.Vegetation);
     }
-  return out;
+  return std::string(out.begin(), out.end());
 }
 
 std::string MapFilePath(const TWorld& world, const std::string& name, const std::string& file) {
@@ -168,171 +363,42 @@ std::string MapFilePath(const TWorld& world, const std::string& name, const std:
 void LoadMap(TWorld& w, const std::string& name) {
   // The name may come from a server: it must not lead out of the map folder.
   if (!os::IsPlainName(name)) throw TMapError("Refused map name: " + name);
-  w.MapName = name;
   w.Services.Loading->ShowMapLoading(name);
   Notice(w, w.Services.Language->Line(80) + " " + name, kYellow);
 
+  auto next = std::make_unique<TMapState>();
+  next->MapName = name;
   const std::string path = MapFilePath(w, name, "map.kav3");
-  std::string bytes;
-  if (!os::ReadFile(path, bytes)) throw TMapError("Could not read the map file " + path);
-  if (bytes.size() == size_t(kMapFileSize)) {
-    DecodeMapGrid(bytes, w.MapGrid);
-  } else if (bytes.size() == size_t(kOldMapFileSize)) {
-    ConvertOldMapGrid(bytes, w.MapGrid);
-    // The grid is loaded either way; a failed rewrite is tried again next time.
-    if (!os::WriteFileAtomic(path, EncodeMapGrid(w.MapGrid)))
-      Notice(w, "Could not rewrite the map file " + path, kRed);
+  std::string data;
+  if (!os::ReadFile(path, data)) throw TMapError("Could not read the map file " + path);
+  bool oldForm = false;
+  if (data.size() == size_t(kMapFileSize)) {
+    DecodeMapGrid(data, next->MapGrid);
+  } else if (data.size() == size_t(kOldMapFileSize)) {
+    ConvertOldMapGrid(data, next->MapGrid);
+    oldForm = true;
   } else {
-    throw TMapError("The map file " + path + " has an unknown size (" + std::to_string(bytes.size()) + " bytes)");
+    throw TMapError("The map file " + path + " has an unknown size (" + std::to_string(data.size()) + " bytes)");
   }
 
-  LoadMapIni(w, name);
+  const bool hadIni = ReadMapIni(w, name, *next);
+  // The grid is in use either way; a failed rewrite is tried again next time.
+  if (oldForm && !os::WriteFileAtomic(path, EncodeMapGrid(next->MapGrid)))
+    Notice(w, "Could not rewrite the map file " + path, kRed);
+  SwapInMap(w, *next, hadIni);
 
   if (!w.LocalGame && w.Services.Net->Connected()) {
-    w.Services.Net->SendMapLoaded(w.MyId);
+    w.Services.Net->SendMapLoaded(w.Match.MyId);
     w.MapReadyWait = true;
   }
 }
 
 void LoadMapIni(TWorld& w, const std::string& name) {
-  TServices& s = w.Services;
-  s.Render->ClearFrameLights();
-  w.SpawnPoints.clear();
-  w.WorldObjects.clear();
-  w.WayPoints.clear();
-  // Particles are cleared here as well once the world has them.
-  w.BackObjects.clear();
-  w.MidObjects.clear();
-  w.FrontObjects.clear();
-
-  const std::string path = os::IsPlainName(name) ? MapFilePath(w, name, "map.ini") : std::string();
-  if (path.empty() || !os::FileExists(path)) {
-    // No settings: nothing of the previous map may stay behind.
-    FreeMapLights(w);
-    ReadFlagBases(w, nullptr);
-    ReadPowerUps(w, nullptr, nullptr);
-    return;
-  }
-  const os::IniFile ini(path);
-  const SectionSet sections(ini);
-
-  w.SkyVelocityX = float(ini.ReadInteger("Sky", "velocity_x", 100) / 100.0);
-  w.SkyVelocityY = float(ini.ReadInteger("Sky", "velocity_y", 50) / 100.0);
-  w.SkyCamSensit = float(ini.ReadInteger("Sky", "cam_sensit", 0) / 100.0);
-  const std::string sky = ini.ReadString("Sky", "name", "sky_cloudy.bmp");
-  if (PathName(w, sky, "sky"))
-    s.Assets->LoadMapImage(TMapImage::Sky, s.DataPath("Texture/Skies/" + sky), TTextureFormat::Solid, 256);
-
-  std::string terrain = ini.ReadString("Texture", "name", "");
-  if (!PathName(w, terrain, "texture")) terrain.clear();
-  w.TerrainName = terrain;
-  if (s.FrontEnd->DetailLevel() == 2) {
-    if (!terrain.empty()) {
-      s.Assets->LoadMapImage(TMapImage::Terrain, s.DataPath("Texture/terrain/" + JpgName(terrain)),
-                             TTextureFormat::Solid, 64);
-      s.Assets->BuildAnimatedGround(terrain);
-    }
-  } else {
-    BakeGroundTexture(w, w.MapGrid, terrain);
-  }
-
-  std::string music = ini.ReadString("Music", "name", "");
-  if (!PathName(w, music, "music")) music.clear();
-  w.MapMusic = music;
-
-  w.Storm = ini.ReadBool("Weather", "storm", false) && !s.FrontEnd->Overview();
-
-  const uint32_t red = uint32_t(ini.ReadInteger("Ambient", "red", 255));
-  const uint32_t green = uint32_t(ini.ReadInteger("Ambient", "green", 255));
-  const uint32_t blue = uint32_t(ini.ReadInteger("Ambient", "blue", 255));
-  w.AmbientColor = int32_t(red + 256u * green + 65536u * blue);
-  const std::string ambient = ini.ReadString("Ambient", "name", "");
-  if (!PathName(w, ambient, "ambient")) {
-    StopAmbient(w);
-  } else if (s.Sound->Enabled()) {
-    StopAmbient(w);
-    w.AmbientStream = s.Sound->OpenStream(s.DataPath("Sound/Ambients/" + ambient), true);
-    if (w.AmbientStream != 0) {
-      int32_t channel = s.Sound->PlayStreamPaused(w.AmbientStream);
-      if (channel >= 0) {
-        s.Sound->SetVolume(channel, s.Sound->Volume());
-        s.Sound->SetPaused(channel, false);
-      }
-    }
-  }
-
-  FreeMapLights(w);
-  for (int32_t n = 0; n < kMaxMapLights; ++n) {
-    const std::string sec = Section("Light_", n);
-    if (!sections.Has(sec)) continue;
-    TMapLight& light = w.MapLights[w.MapLightCount];
-    const std::string lightName = ini.ReadString(sec, "name", "");
-    // A light whose pictures cannot be had keeps its place but draws nothing.
-    if (PathName(w, lightName, "light")) {
-      const std::string folder = "Texture/Light/Custom/" + lightName;
-      light.Normal = s.Render->LoadLightBitmap(s.DataPath(folder + "/norm.bmp"));
-      light.Nocto = s.Render->LoadLightBitmap(s.DataPath(folder + "/nocto.bmp"));
-    }
-    light.X = ini.ReadInteger(sec, "xpos", 0);
-    light.Y = ini.ReadInteger(sec, "ypos", 0);
-    ++w.MapLightCount;
-  }
-
-  ReadFlagBases(w, &ini);
-  ReadPowerUps(w, &ini, &sections);
-
-  for (int32_t n = 0;; ++n) {
-    const std::string sec = Section("SpawnPt_", n);
-    if (!sections.Has(sec)) break;
-    TSpawnPoint p;
-    p.X = ini.ReadInteger(sec, "xpos", 0);
-    p.Y = ini.ReadInteger(sec, "ypos", 0);
-    p.Team = ini.ReadInteger(sec, "team", -1);
-    w.SpawnPoints.push_back(p);
-  }
-  for (int32_t n = 0;; ++n) {
-    const std::string sec = Section("WayPt_", n);
-    if (!sections.Has(sec)) break;
-    TWayPoint p;
-    p.X = ini.ReadInteger(sec, "xpos", 0);
-    p.Y = ini.ReadInteger(sec, "ypos", 0);
-    p.Team = ini.ReadInteger(sec, "team", -1);
-    p.Emergency = ini.ReadInteger(sec, "emergency", -1);
-    for (int32_t j = 0; j < 8; ++j) p.Joints[j] = ini.ReadInteger(sec, "joint" + std::to_string(j), -1);
-    w.WayPoints.push_back(p);
-  }
-  // Links that lead nowhere become "none", so the bots can follow any link.
-  const int32_t count = int32_t(w.WayPoints.size());
-  for (auto& p : w.WayPoints) {
-    for (auto& j : p.Joints)
-      if (j < -1 || j >= count) j = -1;
-    if (p.Emergency < -1 || p.Emergency >= count) p.Emergency = -1;
-  }
-
-  std::map<std::string, TObjectFiles> files;  // by name, read once per load
-  for (int32_t n = 0;; ++n) {
-    const std::string sec = Section("Object_", n);
-    if (!sections.Has(sec)) break;
-    const std::string objectName = ini.ReadString(sec, "name", "");
-    auto it = files.find(objectName);
-    if (it == files.end()) it = files.emplace(objectName, ReadObjectFiles(w, objectName)).first;
-    w.WorldObjects.push_back(Create3DObject(
-        w, objectName, ini.ReadInteger(sec, "angle", 0) / 10000.0,
-        float(ini.ReadInteger(sec, "texscale", 512) / 512.0), float(ini.ReadInteger(sec, "objscale", 50000) / 1000.0),
-        float(ini.ReadInteger(sec, "objscalex", 1000) / 1000.0), float(ini.ReadInteger(sec, "objscaley", 1000) / 1000.0),
-        ini.ReadInteger(sec, "xpos", 0), ini.ReadInteger(sec, "ypos", 0), ini.ReadBool(sec, "fore", false),
-        ini.ReadBool(sec, "back", false), &it->second));
-  }
-
-  for (int32_t i = 0; i < int32_t(w.WorldObjects.size()); ++i) {
-    const T3DObject& o = w.WorldObjects[i];
-    if (o.Back)
-      w.BackObjects.push_back(i);
-    else if (o.Fore)
-      w.FrontObjects.push_back(i);
-    else
-      w.MidObjects.push_back(i);
-  }
+  auto next = std::make_unique<TMapState>();
+  next->MapName = w.Map.MapName;
+  next->MapGrid = w.Map.MapGrid;
+  const bool hadIni = ReadMapIni(w, name, *next);
+  SwapInMap(w, *next, hadIni);
 }
 
 uint32_t BakedGroundColor(const TMapCell& cell) {
@@ -371,15 +437,17 @@ void LoadLegacyMapBitmaps(TWorld& w, const std::string& name) {
   if (!w.Services.Assets->ReadPicture(waterPath, water)) throw TMapError("Could not read " + waterPath);
   // Start from a clean grid, as a first game does; pixels outside a small
   // picture read as black.
-  for (auto& column : w.MapGrid) column.fill(TMapCell{});
+  auto next = std::make_unique<TMapState>();
+  next->MapName = w.Map.MapName;
+  TMapGrid& grid = next->MapGrid;
   for (int32_t x = 0; x < kMapCells; ++x)
     for (int32_t y = 0; y < kMapCells; ++y) {
-      TMapCell& cell = w.MapGrid[x][y];
+      TMapCell& cell = grid[x][y];
       const int32_t depth = int32_t((water.At(x, y) >> 16) & 0xFF);
       cell.WaveAngle = -1;
       cell.Vegetation = 0;
       if (depth > 0) {
-        TMapCell& right = w.MapGrid[std::min(kMapCells - 1, x + 1)][y];
+        TMapCell& right = grid[std::min(kMapCells - 1, x + 1)][y];
         right.Water = 1;
         right.Depth = 0;
         cell.Water = 1;
@@ -387,9 +455,10 @@ void LoadLegacyMapBitmaps(TWorld& w, const std::string& name) {
       }
       cell.Color = int32_t(hills.At(x, y) & 0xFFFFFF);
     }
-  w.CameraX = 0;
-  w.CameraY = 0;
-  LoadMapIni(w, name);
+  const bool hadIni = ReadMapIni(w, name, *next);
+  SwapInMap(w, *next, hadIni);
+  w.Match.CameraX = 0;
+  w.Match.CameraY = 0;
 }
 
 int32_t FileByteSum(const std::string& path) {
@@ -401,8 +470,8 @@ int32_t FileByteSum(const std::string& path) {
 }
 
 int32_t MapCollisionSum(const TWorld& w) {
-  if (!os::IsPlainName(w.MapName)) return 0;
-  const os::IniFile ini(MapFilePath(w, w.MapName, "map.ini"));
+  if (!os::IsPlainName(w.Map.MapName)) return 0;
+  const os::IniFile ini(MapFilePath(w, w.Map.MapName, "map.ini"));
   const SectionSet sections(ini);
   std::map<std::string, uint32_t> sums;  // by object name
   uint32_t sum = 0;

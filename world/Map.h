@@ -56,6 +56,7 @@ struct TMapLight {
   int32_t Nocto = -1;   // night-vision picture
   int32_t X = 0;
   int32_t Y = 0;
+  std::string Name;  // folder of the pictures under Texture/Light/Custom
 };
 
 // A map that cannot be loaded; the text is the message line.

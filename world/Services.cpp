@@ -4,32 +4,75 @@
 
 // The null implementations carry no state, so sharing them is safe.
 TAssets& NullAssets() {
-  static TAssets n;
+  static TNullAssets n;
   return n;
 }
 TSounds& NullSounds() {
-  static TSounds n;
+  static TNullSounds n;
   return n;
 }
 TRenderHooks& NullRenderHooks() {
-  static TRenderHooks n;
+  static TNullRenderHooks n;
   return n;
 }
 TLoadingFrame& NullLoadingFrame() {
-  static TLoadingFrame n;
+  static TNullLoadingFrame n;
   return n;
 }
 TLanguage& NullLanguage() {
-  static TLanguage n;
+  static TNullLanguage n;
   return n;
 }
 TNetLink& NullNetLink() {
-  static TNetLink n;
+  static TNullNetLink n;
   return n;
 }
 TFrontEnd& NullFrontEnd() {
-  static TFrontEnd n;
+  static TNullFrontEnd n;
   return n;
+}
+os::Clock& NullClock() {
+  static TNullClock n;
+  return n;
+}
+
+namespace {
+uint64_t SplitMix(uint64_t& x) {
+  uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+}  // namespace
+
+void TSeededRandom::Seed(uint64_t seed) {
+  for (auto& s : s_) s = SplitMix(seed);
+}
+
+uint64_t TSeededRandom::Next() {
+  const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
+  const uint64_t t = s_[1] << 17;
+  s_[2] ^= s_[0];
+  s_[3] ^= s_[1];
+  s_[1] ^= s_[2];
+  s_[0] ^= s_[3];
+  s_[2] ^= t;
+  s_[3] = Rotl(s_[3], 45);
+  return result;
+}
+
+double TSeededRandom::Uniform() { return double(Next() >> 11) * 0x1.0p-53; }
+
+int32_t TSeededRandom::Below(int32_t n) {
+  if (n <= 1) return 0;
+  // Rejection keeps every value equally likely.
+  const uint64_t range = uint64_t(n);
+  const uint64_t limit = UINT64_MAX - UINT64_MAX % range;
+  uint64_t v;
+  do v = Next();
+  while (v >= limit);
+  return int32_t(v % range);
 }
 
 std::string TServices::DataPath(const std::string& relative) const {

@@ -1,11 +1,14 @@
 #pragma once
 // Everything the world reaches outside itself goes through these small
-// interfaces. Each base class is its own null implementation (no device, no
-// sound, no network), so a world runs headless with a default TServices; the
-// client plugs in the real ones. Later needs add methods or interfaces here.
+// interfaces. Each is pure and has an explicit null class (no device, no
+// sound, no network), so an adapter that misses a method fails to compile
+// and a world runs headless with a default TServices; the client plugs in
+// the real ones.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/os/Clock.h"
 
 enum class TTextureFormat : uint8_t { Solid, Alpha };
 
@@ -25,43 +28,38 @@ struct TPixels {
 };
 
 // Images and pictures. Paths are already resolved; results below 0 mean the
-// image could not be loaded (always so without a device).
+// image could not be loaded.
 class TAssets {
  public:
   virtual ~TAssets() = default;
   // Frees the textures of a map image and loads a picture file into it
   // (square pattern and texture size). 0 or a negative code.
-  virtual int32_t LoadMapImage(TMapImage image, const std::string& path, TTextureFormat format, int32_t size) {
-    return -1;
-  }
-  virtual int32_t LoadMapImagePixels(TMapImage image, const TPixels& pixels, TTextureFormat format, int32_t size) {
-    return -1;
-  }
+  virtual int32_t LoadMapImage(TMapImage image, const std::string& path, TTextureFormat format, int32_t size) = 0;
+  virtual int32_t LoadMapImagePixels(TMapImage image, const TPixels& pixels, TTextureFormat format,
+                                     int32_t size) = 0;
   // The animated ground frames made from the terrain picture.
-  virtual void BuildAnimatedGround(const std::string& terrainName) {}
+  virtual void BuildAnimatedGround(const std::string& terrainName) = 0;
   // A new image of the bank; its index, or negative.
-  virtual int32_t LoadImage(const std::string& path, TTextureFormat format, int32_t size) { return -1; }
+  virtual int32_t LoadImage(const std::string& path, TTextureFormat format, int32_t size) = 0;
   virtual int32_t LoadImagePair(const std::string& colourPath, const std::string& alphaPath, TTextureFormat format,
-                                int32_t size) {
-    return -1;
-  }
-  virtual void FreeImage(int32_t index) {}
+                                int32_t size) = 0;
+  virtual void FreeImage(int32_t index) = 0;
   // Decodes a BMP, JPEG or TGA file; false when it cannot be read.
-  virtual bool ReadPicture(const std::string& path, TPixels& out) { return false; }
+  virtual bool ReadPicture(const std::string& path, TPixels& out) = 0;
 };
 
 // Sound output on stream handles (0 = none) and channels (below 0 = none).
 class TSounds {
  public:
   virtual ~TSounds() = default;
-  virtual bool Enabled() { return false; }  // sound output is on
-  virtual int32_t Volume() { return 255; }  // the sound volume setting, 0..255
-  virtual int32_t OpenStream(const std::string& path, bool loop) { return 0; }
-  virtual int32_t PlayStreamPaused(int32_t stream) { return -1; }
-  virtual void StopStream(int32_t stream) {}
-  virtual void CloseStream(int32_t stream) {}
-  virtual void SetVolume(int32_t channel, int32_t volume) {}
-  virtual void SetPaused(int32_t channel, bool paused) {}
+  virtual bool Enabled() = 0;   // sound output is on
+  virtual int32_t Volume() = 0;  // the sound volume setting, 0..255
+  virtual int32_t OpenStream(const std::string& path, bool loop) = 0;
+  virtual int32_t PlayStreamPaused(int32_t stream) = 0;
+  virtual void StopStream(int32_t stream) = 0;
+  virtual void CloseStream(int32_t stream) = 0;
+  virtual void SetVolume(int32_t channel, int32_t volume) = 0;
+  virtual void SetPaused(int32_t channel, bool paused) = 0;
 };
 
 // Light pictures and the per-frame light list of the light map.
@@ -69,39 +67,127 @@ class TRenderHooks {
  public:
   virtual ~TRenderHooks() = default;
   // A handle of the loaded light picture, or -1.
-  virtual int32_t LoadLightBitmap(const std::string& path) { return -1; }
-  virtual void FreeLightBitmap(int32_t handle) {}
-  virtual void ClearFrameLights() {}
+  virtual int32_t LoadLightBitmap(const std::string& path) = 0;
+  virtual void FreeLightBitmap(int32_t handle) = 0;
+  virtual void ClearFrameLights() = 0;
 };
 
 // The one frame drawn while a map loads.
 class TLoadingFrame {
  public:
   virtual ~TLoadingFrame() = default;
-  virtual void ShowMapLoading(const std::string& mapName) {}
+  virtual void ShowMapLoading(const std::string& mapName) = 0;
 };
 
+// Lines of the language file; "" beyond it.
 class TLanguage {
  public:
   virtual ~TLanguage() = default;
-  virtual std::string Line(int32_t index) { return std::string(); }
+  virtual std::string Line(int32_t index) = 0;
 };
 
 // The game connection.
 class TNetLink {
  public:
   virtual ~TNetLink() = default;
-  virtual bool Connected() { return false; }
-  virtual void SendMapLoaded(int32_t id) {}  // sent at once, not queued
+  virtual bool Connected() = 0;
+  virtual void SendMapLoaded(int32_t id) = 0;  // sent at once, not queued
 };
 
 // Settings and flags of the front end that the world reads.
 class TFrontEnd {
  public:
   virtual ~TFrontEnd() = default;
-  virtual int32_t DetailLevel() { return 2; }  // 0, 1 or 2
-  virtual bool LowObjectTextures() { return true; }
-  virtual bool Overview() { return false; }  // the whole-map view
+  virtual int32_t DetailLevel() = 0;  // 0, 1 or 2
+  virtual bool LowObjectTextures() = 0;
+  virtual bool Overview() = 0;  // the whole-map view
+};
+
+// Random numbers of our own, so a seed gives the same sequence on every
+// library version.
+class TRandom {
+ public:
+  virtual ~TRandom() = default;
+  virtual double Uniform() = 0;             // in [0, 1)
+  virtual int32_t Below(int32_t n) = 0;     // 0 .. n - 1; 0 when n <= 1
+};
+
+// xoshiro256** seeded through splitmix64.
+class TSeededRandom final : public TRandom {
+ public:
+  explicit TSeededRandom(uint64_t seed = 1) { Seed(seed); }
+  void Seed(uint64_t seed);
+  uint64_t Next();
+  double Uniform() override;
+  int32_t Below(int32_t n) override;
+
+ private:
+  uint64_t s_[4]{};
+};
+
+// The null services: what a world without a device, sound or network sees.
+class TNullAssets final : public TAssets {
+ public:
+  int32_t LoadMapImage(TMapImage, const std::string&, TTextureFormat, int32_t) override { return -1; }
+  int32_t LoadMapImagePixels(TMapImage, const TPixels&, TTextureFormat, int32_t) override { return -1; }
+  void BuildAnimatedGround(const std::string&) override {}
+  int32_t LoadImage(const std::string&, TTextureFormat, int32_t) override { return -1; }
+  int32_t LoadImagePair(const std::string&, const std::string&, TTextureFormat, int32_t) override { return -1; }
+  void FreeImage(int32_t) override {}
+  bool ReadPicture(const std::string&, TPixels&) override { return false; }
+};
+
+class TNullSounds final : public TSounds {
+ public:
+  bool Enabled() override { return false; }
+  int32_t Volume() override { return 255; }
+  int32_t OpenStream(const std::string&, bool) override { return 0; }
+  int32_t PlayStreamPaused(int32_t) override { return -1; }
+  void StopStream(int32_t) override {}
+  void CloseStream(int32_t) override {}
+  void SetVolume(int32_t, int32_t) override {}
+  void SetPaused(int32_t, bool) override {}
+};
+
+class TNullRenderHooks final : public TRenderHooks {
+ public:
+  int32_t LoadLightBitmap(const std::string&) override { return -1; }
+  void FreeLightBitmap(int32_t) override {}
+  void ClearFrameLights() override {}
+};
+
+class TNullLoadingFrame final : public TLoadingFrame {
+ public:
+  void ShowMapLoading(const std::string&) override {}
+};
+
+class TNullLanguage final : public TLanguage {
+ public:
+  std::string Line(int32_t) override { return std::string(); }
+};
+
+class TNullNetLink final : public TNetLink {
+ public:
+  bool Connected() override { return false; }
+  void SendMapLoaded(int32_t) override {}
+};
+
+class TNullFrontEnd final : public TFrontEnd {
+ public:
+  int32_t DetailLevel() override { return 2; }
+  bool LowObjectTextures() override { return true; }
+  bool Overview() override { return false; }
+};
+
+// A clock that stays at 0.
+class TNullClock final : public os::Clock {
+ public:
+  uint32_t TickCount() override { return 0; }
+  bool PerformanceFrequency(int64_t& f) override {
+    f = 1000;
+    return false;
+  }
+  int64_t PerformanceCounter() override { return 0; }
 };
 
 // Stateless shared null implementations.
@@ -112,6 +198,7 @@ TLoadingFrame& NullLoadingFrame();
 TLanguage& NullLanguage();
 TNetLink& NullNetLink();
 TFrontEnd& NullFrontEnd();
+os::Clock& NullClock();
 
 struct TServices {
   TAssets* Assets = &NullAssets();
@@ -121,6 +208,13 @@ struct TServices {
   TLanguage* Language = &NullLanguage();
   TNetLink* Net = &NullNetLink();
   TFrontEnd* FrontEnd = &NullFrontEnd();
+  // The millisecond tick clock; the world never reads the machine's clock.
+  os::Clock* Clock = &NullClock();
+  // A random source put in place of the world's own seeded one (tests).
+  TRandom* RandomOverride = nullptr;
+  TSeededRandom OwnRandom{1};
+
+  TRandom& Random() { return RandomOverride ? *RandomOverride : OwnRandom; }
 
   // The game folder that the data paths ("../Maps/x") lead into: ".." from
   // the working folder Bin/ by default, a temporary folder in tests.

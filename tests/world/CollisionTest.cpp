@@ -35,9 +35,9 @@ T3DObject Obstacle(const std::vector<CollisionTriangle>& tris, bool gate = true)
 T3DObject Block() { return Obstacle({{200, 50, 300, 50, 200, 150}, {300, 50, 300, 150, 200, 150}}); }
 
 void Place(TWorld& w, int32_t slot, float x, float y) {
-  w.Players[size_t(slot)].Absent = 0;
-  w.Players[size_t(slot)].X = x;
-  w.Players[size_t(slot)].Y = y;
+  w.Match.Players[size_t(slot)].Absent = 0;
+  w.Match.Players[size_t(slot)].X = x;
+  w.Match.Players[size_t(slot)].Y = y;
 }
 
 struct Trace {
@@ -55,7 +55,7 @@ Trace Walk(const TWorld& w, int32_t ignore, float x0, float y0, float x1, float 
 
 TEST(Collision, EveryObstacleTriangleIsSolidButNotItsEdges) {
   auto w = std::make_unique<TWorld>();
-  w->WorldObjects.push_back(Block());
+  w->Map.WorldObjects.push_back(Block());
   // The mesh box covers only part of the second object's triangle: the rest
   // is solid all the same.
   T3DObject meshed = Obstacle({{1000, 1000, 1100, 1000, 1000, 1100}});
@@ -63,8 +63,8 @@ TEST(Collision, EveryObstacleTriangleIsSolidButNotItsEdges) {
   meshed.MaxX = meshed.MaxY = 1;
   meshed.Scale = 10;
   meshed.PosX = meshed.PosY = 1000;
-  w->WorldObjects.push_back(meshed);
-  w->WorldObjects.push_back(Obstacle({{2000, 2000, 2100, 2000, 2000, 2100}}, false));  // no gate box
+  w->Map.WorldObjects.push_back(meshed);
+  w->Map.WorldObjects.push_back(Obstacle({{2000, 2000, 2100, 2000, 2000, 2100}}, false));  // no gate box
 
   struct Case {
     float x, y;
@@ -117,7 +117,7 @@ TEST(Collision, TraceRunsAtLeastOneStep) {
   EXPECT_EQ(t.point.X, 100);
   EXPECT_EQ(t.angle, 180);
   // Step 0: one step at the start, the far player is never reached.
-  w->Players[0].X = 160;
+  w->Match.Players[0].X = 160;
   EXPECT_FALSE(Walk(*w, -1, 100, 100, 500, 100, 0).hit);
   EXPECT_TRUE(Walk(*w, -1, 100, 100, 500, 100, 8).hit);
   // A negative step after a hit at the start still ends the walk.
@@ -131,11 +131,11 @@ TEST(Collision, TraceMeetsPlayers) {
   Place(*w, 3, 300, 110);
   Place(*w, 7, 300, 90);
   Place(*w, 5, 200, 100);
-  w->Players[5].SpawnProtection = 40;
+  w->Match.Players[5].SpawnProtection = 40;
   Place(*w, 6, 250, 100);
-  w->Players[6].Dead = 1;
-  w->Players[9].X = 230;  // free slot
-  w->Players[9].Y = 100;
+  w->Match.Players[6].Dead = 1;
+  w->Match.Players[9].X = 230;  // free slot
+  w->Match.Players[9].Y = 100;
 
   Trace t = Walk(*w, -1, 100, 100, 600, 100, 8);
   EXPECT_TRUE(t.hit);
@@ -146,13 +146,13 @@ TEST(Collision, TraceMeetsPlayers) {
 
   EXPECT_EQ(Walk(*w, 7, 100, 100, 600, 100, 8).player, 3);
   EXPECT_FALSE(Walk(*w, kTraceNoPlayers, 100, 100, 600, 100, 8).hit);
-  w->Players[5].SpawnProtection = 0;
+  w->Match.Players[5].SpawnProtection = 0;
   EXPECT_EQ(Walk(*w, -1, 100, 100, 600, 100, 8).player, 5);
 }
 
 TEST(Collision, TraceStopsAtTheSurfaceOfAnObstacle) {
   auto w = std::make_unique<TWorld>();
-  w->WorldObjects.push_back(Block());
+  w->Map.WorldObjects.push_back(Block());
   Place(*w, 2, 260, 100);  // behind the wall
 
   // Towards the block's left face: back to the surface, outward normal left.
@@ -171,7 +171,7 @@ TEST(Collision, TraceStopsAtTheSurfaceOfAnObstacle) {
   EXPECT_FLOAT_EQ(t.angle, PointAngle(200, 50, 300, 50) - 90 - 180);
 
   // The same wall without a mesh box or a gate is met the same way.
-  w->WorldObjects[0].ObstacleBoxCount = -1;
+  w->Map.WorldObjects[0].ObstacleBoxCount = -1;
   t = Walk(*w, -1, 100, 100, 500, 100, 8);
   EXPECT_EQ(t.point.X, 200);
   EXPECT_EQ(t.angle, -90);
@@ -183,8 +183,8 @@ TEST(Collision, LoadedObjectsAreSolidBeyondTheirMesh) {
   auto w = std::make_unique<TWorld>();
   fx.Use(*w);
   LoadMap(*w, "sample");
-  ASSERT_EQ(w->WorldObjects.size(), 1u);
-  const T3DObject& crate = w->WorldObjects[0];
+  ASSERT_EQ(w->Map.WorldObjects.size(), 1u);
+  const T3DObject& crate = w->Map.WorldObjects[0];
   // The crate's mesh spans y 500..600, its first triangle y 450..550.
   EXPECT_EQ(crate.ObstacleBoxCount, 2);
   EXPECT_EQ(crate.MinY * crate.Scale + crate.PosY, 500);
@@ -205,14 +205,14 @@ TEST(Collision, ManyObjectsAndMissingGatesGiveTheSameTraces) {
   auto gated = std::make_unique<TWorld>();
   fx.Use(*gated);
   LoadMap(*gated, "full");
-  ASSERT_EQ(gated->WorldObjects.size(), 60u);
+  ASSERT_EQ(gated->Map.WorldObjects.size(), 60u);
   auto plain = std::make_unique<TWorld>(*gated);
-  for (auto& o : plain->WorldObjects) o.ObstacleBoxCount = -1;
+  for (auto& o : plain->Map.WorldObjects) o.ObstacleBoxCount = -1;
   // More objects near every walk than a walk lists: boxes over the whole map
   // whose triangles lie in corners no walk reaches.
   auto crowded = std::make_unique<TWorld>(*gated);
   const T3DObject corners = Obstacle({{0, 0, 8, 0, 0, 8}, {4096, 4096, 4088, 4096, 4096, 4088}});
-  crowded->WorldObjects.insert(crowded->WorldObjects.begin() + 30, 300, corners);
+  crowded->Map.WorldObjects.insert(crowded->Map.WorldObjects.begin() + 30, 300, corners);
 
   int hits = 0;
   for (int i = 0; i < 100; ++i) {

@@ -45,12 +45,12 @@ TEST(CorruptInput, MapFoldersLoadOrFailCleanly) {
     } catch (const TMapError&) {
       continue;
     }
-    for (const auto& o : w.WorldObjects) {
+    for (const auto& o : w.Map.WorldObjects) {
       EXPECT_FALSE(std::isnan(o.SizeX) || std::isnan(o.SizeY));
       for (const auto& v : o.Vertices) EXPECT_FALSE(std::isnan(v.U) || std::isnan(v.V));
     }
-    for (const auto& p : w.WayPoints)
-      for (int32_t j : p.Joints) EXPECT_LT(j, int32_t(w.WayPoints.size()));
+    for (const auto& p : w.Map.WayPoints)
+      for (int32_t j : p.Joints) EXPECT_LT(j, int32_t(w.Map.WayPoints.size()));
   }
 }
 

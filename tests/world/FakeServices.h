@@ -37,6 +37,8 @@ struct RecordingAssets : TAssets {
     loads.push_back({"pair", c + "|" + a, f, size, fail ? -1 : nextImage});
     return fail ? -3 : nextImage++;
   }
+  std::vector<std::string> animatedGround;
+  void BuildAnimatedGround(const std::string& name) override { animatedGround.push_back(name); }
   std::vector<int32_t> freed;
   void FreeImage(int32_t index) override { freed.push_back(index); }
   bool ReadPicture(const std::string& path, TPixels& out) override {
@@ -96,6 +98,8 @@ struct FakeFrontEnd : TFrontEnd {
   bool lowTextures = true;
   int32_t DetailLevel() override { return detail; }
   bool LowObjectTextures() override { return lowTextures; }
+  bool overview = false;
+  bool Overview() override { return overview; }
 };
 
 struct FakeNet : TNetLink {

@@ -1,0 +1,40 @@
+#include "client/WorldServices.h"
+
+bool TClientSounds::Enabled() { return c_.SoundOn && c_.Sound; }
+
+int32_t TClientSounds::OpenStream(const std::string& path, bool loop) {
+  if (!Enabled()) return 0;
+  return c_.Sound->Stream_Open(path, loop ? audio::kModeLoop : audio::kModeNormal);
+}
+
+int32_t TClientSounds::PlayStreamPaused(int32_t stream) {
+  if (!Enabled() || stream == 0) return -1;
+  return c_.Sound->Stream_PlayEx(audio::kFreeChannel, stream, true);
+}
+
+void TClientSounds::StopStream(int32_t stream) {
+  if (Enabled() && stream != 0) c_.Sound->Stream_Stop(stream);
+}
+
+void TClientSounds::CloseStream(int32_t stream) {
+  if (Enabled() && stream != 0) c_.Sound->Stream_Close(stream);
+}
+
+void TClientSounds::SetVolume(int32_t channel, int32_t volume) {
+  if (Enabled() && channel >= 0) c_.Sound->SetVolume(channel, volume);
+}
+
+void TClientSounds::SetPaused(int32_t channel, bool paused) {
+  if (Enabled() && channel >= 0) c_.Sound->SetPaused(channel, paused);
+}
+
+TClientServices::TClientServices(TClient& c) : Sounds(c), Language(c), FrontEnd(c) {}
+
+void ConnectWorldServices(TClient& c, TClientServices& s) {
+  TServices& w = c.World->Services;
+  w.Sound = &s.Sounds;
+  w.Language = &s.Language;
+  w.FrontEnd = &s.FrontEnd;
+  w.Clock = &os::SystemClock();
+  w.DataRoot = c.Base;
+}

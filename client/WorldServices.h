@@ -1,0 +1,54 @@
+#pragma once
+// The client's side of the world's services: what exists of the front end
+// so far is plugged into the one world the client owns.
+#include "client/Client.h"
+#include "world/World.h"
+
+// Streams and channels of the sound library; silent while sound is off.
+class TClientSounds final : public TSounds {
+ public:
+  explicit TClientSounds(TClient& c) : c_(c) {}
+  bool Enabled() override;
+  int32_t Volume() override { return c_.SoundVolume; }
+  int32_t OpenStream(const std::string& path, bool loop) override;
+  int32_t PlayStreamPaused(int32_t stream) override;
+  void StopStream(int32_t stream) override;
+  void CloseStream(int32_t stream) override;
+  void SetVolume(int32_t channel, int32_t volume) override;
+  void SetPaused(int32_t channel, bool paused) override;
+
+ private:
+  TClient& c_;
+};
+
+class TClientLanguage final : public TLanguage {
+ public:
+  explicit TClientLanguage(const TClient& c) : c_(c) {}
+  std::string Line(int32_t index) override { return c_.LangText[index]; }
+
+ private:
+  const TClient& c_;
+};
+
+class TClientFrontEnd final : public TFrontEnd {
+ public:
+  explicit TClientFrontEnd(const TClient& c) : c_(c) {}
+  int32_t DetailLevel() override { return c_.Config.DetailLevel; }
+  bool LowObjectTextures() override { return c_.Config.LowObjectTextures != 0; }
+  bool Overview() override { return c_.Overview; }
+
+ private:
+  const TClient& c_;
+};
+
+// The adapters of one client, plugged into its world.
+struct TClientServices {
+  explicit TClientServices(TClient& c);
+  TClientSounds Sounds;
+  TClientLanguage Language;
+  TClientFrontEnd FrontEnd;
+};
+
+// Points the client's world at the adapters (which must outlive it) and at
+// the game folder.
+void ConnectWorldServices(TClient& client, TClientServices& services);
