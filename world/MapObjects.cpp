@@ -111,7 +111,7 @@ bool ParseDotNumber(std::string_view text, double& value) { return os::ParseFloa
 std::vector<std::array<int32_t, 6>> ReadObstacleFile(const std::string& path) {
   std::vector<std::array<int32_t, 6>> out;
   if (!os::FileExists(path)) return out;
-  const os::IniFile ini(path);
+  const os::IniFile ini(path, os::IniMode::Snapshot);
   const int32_t count = std::clamp(ini.ReadInteger("Obstacles_main", "count", 0), 0, kMaxObstacles);
   static constexpr const char* kKeys[6] = {"x1", "y1", "x2", "y2", "x3", "y3"};
   out.resize(size_t(count));

@@ -71,9 +71,31 @@ std::string FormatFloat(double v) {
   return std::string(buf, r.ptr);
 }
 
-IniFile::IniFile(std::string path) : path_(std::move(path)) {}
+IniFile::IniFile(std::string path, IniMode mode) : path_(std::move(path)), mode_(mode) {}
 
-void IniFile::Load() const {
+IniFile::Line IniFile::ParseLine(std::string text, std::string& section) {
+  Line l;
+  std::string_view t = Trim(text);
+  if (!t.empty() && t[0] == '[') {
+    size_t close = t.find(']');
+    section = std::string(Trim(t.substr(1, close == std::string_view::npos ? t.npos : close - 1)));
+    l.header = true;
+    l.section = section;
+  } else if (!t.empty() && t[0] != ';') {
+    size_t eq = t.find('=');
+    if (eq != std::string_view::npos && eq > 0) {
+      l.section = section;
+      l.key = std::string(Trim(t.substr(0, eq)));
+      l.value = Unquote(Trim(t.substr(eq + 1)));
+    }
+  }
+  l.text = std::move(text);
+  return l;
+}
+
+void IniFile::Load(bool fresh) const {
+  if (batch_ > 0) return;  // the batch's copy is what this object reads
+  if (mode_ == IniMode::Snapshot && loaded_ && !fresh) return;
   // The resolved name is kept while it still names a file; a stat per access
   // is what lets every reader see every write at once.
   struct stat st {};
@@ -81,7 +103,7 @@ void IniFile::Load() const {
     resolved_ = ResolvePath(path_);
     if (::stat(resolved_.c_str(), &st) != 0) st.st_mtim.tv_sec = -1;
   }
-  const std::string& resolved = resolved_;
+  loaded_ = true;
   int64_t stamp = -1, size = -1;
   uint64_t inode = 0;
   if (st.st_mtim.tv_sec >= 0) {
@@ -93,35 +115,34 @@ void IniFile::Load() const {
   stamp_ = stamp;
   size_ = size;
   inode_ = inode;
-  lines_.clear();
-  index_.clear();
   std::string text;
-  if (stamp < 0 || !ReadFile(resolved, text)) return;
+  if (stamp < 0 || !ReadFile(resolved_, text)) text.clear();
+  Parse(text);
+}
+
+void IniFile::Parse(const std::string& text) const {
+  lines_.clear();
+  indexed_ = false;
+  if (text.empty()) return;
   eol_ = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
   std::string section;
-  for (auto& raw : SplitLines(text)) {
-    Line l;
-    l.text = raw;
-    std::string_view t = Trim(raw);
-    if (!t.empty() && t[0] == '[') {
-      size_t close = t.find(']');
-      section = std::string(Trim(t.substr(1, close == std::string_view::npos ? t.npos : close - 1)));
-      l.header = true;
-      l.section = section;
-    } else if (!t.empty() && t[0] != ';') {
-      size_t eq = t.find('=');
-      if (eq != std::string_view::npos && eq > 0) {
-        l.section = section;
-        l.key = std::string(Trim(t.substr(0, eq)));
-        l.value = Unquote(Trim(t.substr(eq + 1)));
-      }
-    }
-    lines_.push_back(std::move(l));
-  }
-  for (size_t i = lines_.size(); i-- > 0;) {
+  for (auto& raw : SplitLines(text)) lines_.push_back(ParseLine(std::move(raw), section));
+}
+
+void IniFile::Index() const {
+  if (indexed_) return;
+  index_.clear();
+  sectionSet_.clear();
+  sections_.clear();
+  for (size_t i = 0; i < lines_.size(); ++i) {
     const Line& l = lines_[i];
-    if (!l.header && !l.key.empty()) index_[IndexKey(l.section, l.key)] = i;  // first entry wins
+    if (l.header) {
+      if (sectionSet_.insert(UpperCase(l.section)).second) sections_.push_back(l.section);
+    } else if (!l.key.empty()) {
+      index_.emplace(IndexKey(l.section, l.key), i);  // first entry wins
+    }
   }
+  indexed_ = true;
 }
 
 std::string IniFile::IndexKey(std::string_view section, std::string_view key) {
@@ -131,19 +152,76 @@ std::string IniFile::IndexKey(std::string_view section, std::string_view key) {
   return k;
 }
 
-bool IniFile::Save(const std::vector<Line>& lines) const {
+bool IniFile::Save(const std::vector<Line>& lines) {
   std::string out;
   for (const auto& l : lines) {
     out += l.text;
     out += eol_;
   }
   if (!WriteFileAtomic(path_, out)) return false;
-  stamp_ = -2;  // read it back on the next access
+  ++rewrites_;
   return true;
+}
+
+void IniFile::Saved() {
+  if (mode_ == IniMode::Live) stamp_ = -2;  // read it back on the next access
+}
+
+template <class Edit>
+bool IniFile::Change(Edit&& edit) {
+  if (batch_ > 0) {
+    if (!backedUp_) {
+      backup_ = lines_;
+      backedUp_ = true;
+    }
+    if (edit(lines_)) {
+      dirty_ = true;
+      indexed_ = false;
+    }
+    return true;
+  }
+  Load(true);
+  std::vector<Line> lines = lines_;
+  if (!edit(lines)) return true;
+  if (!Save(lines)) return false;
+  lines_ = std::move(lines);
+  indexed_ = false;
+  Saved();
+  return true;
+}
+
+IniFile::Batch IniFile::BeginBatch() {
+  if (batch_ == 0) {
+    Load(true);
+    dirty_ = backedUp_ = false;
+  }
+  ++batch_;
+  return Batch(*this);
+}
+
+bool IniFile::Batch::Commit() {
+  IniFile* ini = ini_;
+  ini_ = nullptr;
+  return ini ? ini->EndBatch() : true;
+}
+
+bool IniFile::EndBatch() {
+  if (--batch_ > 0) return true;
+  bool ok = !dirty_ || Save(lines_);
+  if (!ok) {
+    lines_ = std::move(backup_);
+    indexed_ = false;
+  } else if (dirty_) {
+    Saved();
+  }
+  backup_.clear();
+  dirty_ = backedUp_ = false;
+  return ok;
 }
 
 const IniFile::Line* IniFile::Find(std::string_view section, std::string_view key) const {
   Load();
+  Index();
   auto it = index_.find(IndexKey(section, key));
   return it == index_.end() ? nullptr : &lines_[it->second];
 }
@@ -171,9 +249,8 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 
 bool IniFile::SectionExists(std::string_view section) const {
   Load();
-  for (const auto& l : lines_)
-    if (l.header && SameText(l.section, section)) return true;
-  return false;
+  Index();
+  return sectionSet_.count(UpperCase(section)) != 0;
 }
 
 bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
@@ -182,14 +259,8 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key) const 
 
 std::vector<std::string> IniFile::ReadSections() const {
   Load();
-  std::vector<std::string> out;
-  for (const auto& l : lines_) {
-    if (!l.header) continue;
-    bool seen = false;
-    for (const auto& s : out) seen = seen || SameText(s, l.section);
-    if (!seen) out.push_back(l.section);
-  }
-  return out;
+  Index();
+  return sections_;
 }
 
 std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
@@ -201,41 +272,41 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  Load();
-  std::vector<Line> lines = lines_;
-  Line nl;
-  nl.section = std::string(section);
-  nl.key = std::string(key);
-  nl.value = std::string(value);
-  nl.text = nl.key + "=" + nl.value;
-  // Replace the first entry, or append after the section's last entry.
-  std::ptrdiff_t last = -1;
-  bool inSection = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    auto& l = lines[i];
-    if (l.header) {
-      inSection = SameText(l.section, section);
-      if (inSection) last = std::ptrdiff_t(i);
-      continue;
+  // Refuse what would read back as other lines, sections or keys.
+  constexpr std::string_view kBreaks("\r\n\0", 3);
+  for (std::string_view s : {section, key, value})
+    if (s.find_first_of(kBreaks) != std::string_view::npos) return false;
+  std::string current;
+  const Line header = ParseLine("[" + std::string(section) + "]", current);
+  if (!header.header || header.section != section) return false;
+  const Line entry = ParseLine(std::string(key) + "=" + std::string(value), current);
+  if (entry.key.empty() || entry.key != key) return false;
+  return Change([&](std::vector<Line>& lines) {
+    // Replace the first entry, or append after the section's last entry.
+    std::ptrdiff_t last = -1;
+    bool inSection = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      auto& l = lines[i];
+      if (l.header) {
+        inSection = SameText(l.section, section);
+        if (inSection) last = std::ptrdiff_t(i);
+        continue;
+      }
+      if (!inSection) continue;
+      if (!l.key.empty() && SameText(l.key, key)) {
+        l = entry;
+        return true;
+      }
+      if (!Trim(l.text).empty()) last = std::ptrdiff_t(i);
     }
-    if (!inSection) continue;
-    if (!l.key.empty() && SameText(l.key, key)) {
-      l = nl;
-      return Save(lines);
+    if (last >= 0) {
+      lines.insert(lines.begin() + last + 1, entry);
+    } else {
+      lines.push_back(header);
+      lines.push_back(entry);
     }
-    if (!Trim(l.text).empty()) last = std::ptrdiff_t(i);
-  }
-  if (last >= 0) {
-    lines.insert(lines.begin() + last + 1, nl);
-  } else {
-    Line h;
-    h.header = true;
-    h.section = std::string(section);
-    h.text = "[" + h.section + "]";
-    lines.push_back(h);
-    lines.push_back(nl);
-  }
-  return Save(lines);
+    return true;
+  });
 }
 
 bool IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
@@ -251,32 +322,34 @@ bool IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 }
 
 bool IniFile::EraseSection(std::string_view section) {
-  Load();
-  std::vector<Line> lines;
-  bool drop = false, changed = false;
-  for (const auto& l : lines_) {
-    if (l.header) drop = SameText(l.section, section);
-    if (drop) {
-      changed = true;
-      continue;
+  return Change([&](std::vector<Line>& lines) {
+    size_t kept = 0;
+    bool drop = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].header) drop = SameText(lines[i].section, section);
+      if (drop) continue;
+      if (kept != i) lines[kept] = std::move(lines[i]);
+      ++kept;
     }
-    lines.push_back(l);
-  }
-  return changed ? Save(lines) : true;
+    bool changed = kept != lines.size();
+    lines.resize(kept);
+    return changed;
+  });
 }
 
 bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
-  Load();
-  std::vector<Line> lines;
-  bool changed = false;
-  for (const auto& l : lines_) {
-    if (!l.header && !l.key.empty() && SameText(l.section, section) && SameText(l.key, key)) {
-      changed = true;
-      continue;
+  return Change([&](std::vector<Line>& lines) {
+    size_t kept = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const Line& l = lines[i];
+      if (!l.header && !l.key.empty() && SameText(l.section, section) && SameText(l.key, key)) continue;
+      if (kept != i) lines[kept] = std::move(lines[i]);
+      ++kept;
     }
-    lines.push_back(l);
-  }
-  return changed ? Save(lines) : true;
+    bool changed = kept != lines.size();
+    lines.resize(kept);
+    return changed;
+  });
 }
 
 }  // namespace os

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/os/IniFile.h"
 #include "TestDir.h"
@@ -72,4 +75,130 @@ TEST(IniFile, NumberParsing) {
   EXPECT_FALSE(os::ParseFloat("1e999", f));
   EXPECT_TRUE(os::ParseFloat("-1.25", f));
   EXPECT_EQ(f, -1.25);
+}
+
+TEST(IniFile, RefusesTextThatWouldReadBackOtherwise) {
+  const std::string before = "[Player]\r\nname=Bob\r\n";
+  TestDir d;
+  d.Write("u.ini", before);
+  os::IniFile ini(d / "u.ini");
+  struct Case {
+    std::string section, key, value;
+  } cases[] = {
+      {"Player", "x\r\n[Update]\r\nserver", "evil.example"},
+      {"Player", "name", "Bob\r\n[Update]\r\nserver=evil.example"},
+      {"Player\n[Update]", "server", "evil.example"},
+      {"Player", "name", "a\rb"},
+      {"Player", "name", std::string("a\0b", 3)},
+      {std::string("Pl\0ayer", 7), "name", "v"},
+      {"Up]date", "server", "v"},
+      {" Player", "name", "v"},
+      {"Player", "a=b", "v"},
+      {"Player", "[Update]", "v"},
+      {"Player", ";name", "v"},
+      {"Player", "name ", "v"},
+      {"Player", "", "v"},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value)) << c.key << c.value;
+  {
+    auto batch = ini.BeginBatch();
+    EXPECT_FALSE(ini.WriteString("Player", "k\nx", "v"));
+  }
+  EXPECT_EQ(d.Read("u.ini"), before);
+  EXPECT_EQ(ini.Rewrites(), 0u);
+  EXPECT_FALSE(ini.SectionExists("Update"));
+  // What only looks odd still reads back as written.
+  ASSERT_TRUE(ini.WriteString("[Odd", "k;x", "a=b]c"));
+  EXPECT_EQ(os::IniFile(d / "u.ini").ReadString("[odd", "K;X", ""), "a=b]c");
+}
+
+TEST(IniFile, BatchRewritesOnce) {
+  const std::string before = "[A]\nx=1\ny=2\n";
+  TestDir d;
+  d.Write("m.ini", before);
+  os::IniFile ini(d / "m.ini");
+  {
+    auto batch = ini.BeginBatch();
+    ASSERT_TRUE(ini.WriteInteger("A", "x", 5));
+    ASSERT_TRUE(ini.DeleteKey("A", "y"));
+    {
+      auto inner = ini.BeginBatch();  // joins the outer batch
+      ASSERT_TRUE(ini.WriteString("B", "k", "v"));
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_EQ(ini.ReadInteger("A", "x", 0), 5);  // this object sees its batch
+    EXPECT_EQ(os::IniFile(d / "m.ini").ReadInteger("A", "x", 0), 1);
+    EXPECT_EQ(d.Read("m.ini"), before);
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_TRUE(batch.Commit());
+  }
+  EXPECT_EQ(d.Read("m.ini"), "[A]\nx=5\n[B]\nk=v\n");
+  EXPECT_EQ(ini.Rewrites(), 1u);
+  {
+    auto batch = ini.BeginBatch();  // ends with the scope
+    ASSERT_TRUE(ini.WriteInteger("A", "x", 6));
+    ASSERT_TRUE(ini.EraseSection("B"));
+  }
+  EXPECT_EQ(d.Read("m.ini"), "[A]\nx=6\n");
+  EXPECT_EQ(ini.Rewrites(), 2u);
+  { auto unchanged = ini.BeginBatch(); }
+  EXPECT_EQ(ini.Rewrites(), 2u);
+  ASSERT_TRUE(ini.WriteInteger("A", "x", 7));  // outside a batch, at once
+  EXPECT_EQ(d.Read("m.ini"), "[A]\nx=7\n");
+  EXPECT_EQ(ini.Rewrites(), 3u);
+}
+
+TEST(IniFile, FailedBatchLeavesFileUnchanged) {
+  const std::string before = "[A]\nx=1\n";
+  TestDir d;
+  d.Write("m.ini", before);
+  // A folder where the temporary file would go makes the rewrite fail.
+  std::filesystem::create_directory(d.path / (".m.ini.tmp" + std::to_string(::getpid())));
+  os::IniFile ini(d / "m.ini");
+  auto batch = ini.BeginBatch();
+  ASSERT_TRUE(ini.WriteInteger("A", "x", 2));
+  ASSERT_TRUE(ini.WriteString("B", "k", "v"));
+  EXPECT_FALSE(batch.Commit());
+  EXPECT_EQ(d.Read("m.ini"), before);
+  EXPECT_EQ(ini.ReadInteger("A", "x", 0), 1);  // the batched changes are gone
+  EXPECT_FALSE(ini.SectionExists("B"));
+  EXPECT_FALSE(ini.WriteInteger("A", "x", 3));
+  EXPECT_EQ(d.Read("m.ini"), before);
+  EXPECT_EQ(ini.Rewrites(), 0u);
+}
+
+TEST(IniFile, SnapshotIsReadOnce) {
+  TestDir d;
+  d.Write("s.ini", "[A]\nx=1\n");
+  const os::IniFile snap(d / "s.ini", os::IniMode::Snapshot);
+  EXPECT_EQ(snap.ReadInteger("A", "x", 0), 1);
+  os::IniFile live(d / "s.ini");
+  ASSERT_TRUE(live.WriteString("A", "x", "22"));
+  ASSERT_TRUE(live.WriteString("B", "k", "v"));
+  EXPECT_EQ(snap.ReadInteger("A", "x", 0), 1);
+  EXPECT_FALSE(snap.SectionExists("B"));
+  EXPECT_EQ(snap.ReadSections(), std::vector<std::string>{"A"});
+  // A write through a snapshot starts from the disk and becomes the snapshot.
+  os::IniFile writer(d / "s.ini", os::IniMode::Snapshot);
+  EXPECT_EQ(writer.ReadInteger("A", "x", 0), 22);
+  ASSERT_TRUE(live.WriteString("A", "x", "3"));
+  ASSERT_TRUE(writer.WriteString("C", "k", "w"));
+  EXPECT_EQ(d.Read("s.ini"), "[A]\nx=3\n[B]\nk=v\n[C]\nk=w\n");
+  EXPECT_EQ(writer.ReadInteger("A", "x", 0), 3);
+  ASSERT_TRUE(live.WriteString("A", "x", "4"));
+  EXPECT_EQ(writer.ReadInteger("A", "x", 0), 3);
+}
+
+TEST(IniFile, SectionsListedOnceInFileOrder) {
+  TestDir d;
+  d.Write("m.ini", "[Obj_2]\n[obj_1]\nname=a\n[OBJ_2]\nname=b\n[Obj_1]\nname=c\n[]\n");
+  for (auto mode : {os::IniMode::Live, os::IniMode::Snapshot}) {
+    const os::IniFile ini(d / "m.ini", mode);
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Obj_2", "obj_1", ""}));
+    EXPECT_EQ(ini.ReadString("obj_2", "name", ""), "b");
+    EXPECT_EQ(ini.ReadString("Obj_1", "name", ""), "a");  // first entry wins
+    EXPECT_EQ(ini.ReadSection("OBJ_1"), (std::vector<std::string>{"name", "name"}));
+    EXPECT_TRUE(ini.SectionExists("OBJ_1"));
+    EXPECT_FALSE(ini.SectionExists("Obj_3"));
+  }
 }
