@@ -30,6 +30,7 @@ struct TScene {
     for (int32_t i = 0; i < kMaxPlayers; ++i) {
       TPlayer& p = World->Match.Players[size_t(i)];
       p.Absent = 0;
+      p.Dead = 0;
       p.X = float(150 + (i * 733) % 3800);
       p.Y = float(150 + (i * 1291) % 3800);
     }

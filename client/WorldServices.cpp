@@ -28,6 +28,16 @@ void TClientSounds::SetPaused(int32_t channel, bool paused) {
   if (Enabled() && channel >= 0) c_.Sound->SetPaused(channel, paused);
 }
 
+void TClientSounds::SetPan(int32_t channel, int32_t pan) {
+  if (Enabled() && channel >= 0) c_.Sound->SetPan(channel, pan);
+}
+
+void TClientSounds::StopChannel(int32_t channel) {
+  if (Enabled() && channel >= 0) c_.Sound->StopSound(channel);
+}
+
+bool TClientSounds::IsPlaying(int32_t channel) { return Enabled() && channel >= 0 && c_.Sound->IsPlaying(channel); }
+
 TClientServices::TClientServices(TClient& c) : Sounds(c), Language(c), FrontEnd(c) {}
 
 void ConnectWorldServices(TClient& c, TClientServices& s) {

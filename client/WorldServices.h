@@ -16,6 +16,14 @@ class TClientSounds final : public TSounds {
   void CloseStream(int32_t stream) override;
   void SetVolume(int32_t channel, int32_t volume) override;
   void SetPaused(int32_t channel, bool paused) override;
+  // The sound bank is not loaded yet: its entries play nothing.
+  int32_t PlayBankPaused(int32_t) override { return -1; }
+  void StopBankStream(int32_t) override {}
+  bool IsStream(int32_t) override { return false; }
+  int32_t PlayAnnouncerPaused(int32_t) override { return -1; }
+  void SetPan(int32_t channel, int32_t pan) override;
+  void StopChannel(int32_t channel) override;
+  bool IsPlaying(int32_t channel) override;
 
  private:
   TClient& c_;
@@ -36,6 +44,16 @@ class TClientFrontEnd final : public TFrontEnd {
   int32_t DetailLevel() override { return c_.Config.DetailLevel; }
   bool LowObjectTextures() override { return c_.Config.LowObjectTextures != 0; }
   bool Overview() override { return c_.Overview; }
+  int32_t EffectsLevel() override { return c_.Config.EffectsLevel; }
+  bool InGameMenuOpen() override { return false; }
+  bool ChatOpen() override { return false; }
+  int32_t ScreenWidth() override { return c_.ScreenWidth; }
+  int32_t ScreenHeight() override { return c_.ScreenHeight; }
+  float ScaleX() override { return c_.ScaleX; }
+  float ScaleY() override { return c_.ScaleY; }
+  std::string PlayerName() override { return c_.PlayerName; }
+  bool ServerAddressGiven() override { return false; }
+  void LeaveGame() override {}
 
  private:
   const TClient& c_;

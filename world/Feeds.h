@@ -24,3 +24,25 @@ struct TCommunicator {
     Colors.clear();
   }
 };
+
+// The kill feed: a text line with the weapon id of the kill, plus an age counter.
+struct TWpnEvents {
+  std::vector<std::string> Lines;
+  std::vector<int32_t> Weapons;  // parallel to Lines
+  int32_t Age = 0;
+
+  void AddEvent(std::string text, int32_t weapon) {
+    Lines.push_back(std::move(text));
+    Weapons.push_back(weapon);
+    Age = 0;
+  }
+  void Delete(size_t index) {
+    if (index >= Lines.size()) return;
+    Lines.erase(Lines.begin() + index);
+    Weapons.erase(Weapons.begin() + index);
+  }
+  void Clear() {
+    Lines.clear();
+    Weapons.clear();
+  }
+};

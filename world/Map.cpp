@@ -224,7 +224,7 @@ bool ReadMapIni(TWorld& w, const std::string& name, TMapState& m) {
     ReadPowerUps(w, nullptr, m);
     return false;
   }
-  const os::IniFile ini(path);
+  const os::IniFile ini(path, os::IniMode::Snapshot);
   const TMapIni f{ini, SectionSet(ini)};
   ReadSky(f, m);
   ReadTexture(w, f, m);
@@ -471,7 +471,7 @@ int32_t FileByteSum(const std::string& path) {
 
 int32_t MapCollisionSum(const TWorld& w) {
   if (!os::IsPlainName(w.Map.MapName)) return 0;
-  const os::IniFile ini(MapFilePath(w, w.Map.MapName, "map.ini"));
+  const os::IniFile ini(MapFilePath(w, w.Map.MapName, "map.ini"), os::IniMode::Snapshot);
   const SectionSet sections(ini);
   std::map<std::string, uint32_t> sums;  // by object name
   uint32_t sum = 0;

@@ -31,6 +31,10 @@ TFrontEnd& NullFrontEnd() {
   static TNullFrontEnd n;
   return n;
 }
+TInput& NullInput() {
+  static TNullInput n;
+  return n;
+}
 os::Clock& NullClock() {
   static TNullClock n;
   return n;

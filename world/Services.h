@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/os/Clock.h"
+#include "world/Actions.h"
 
 enum class TTextureFormat : uint8_t { Solid, Alpha };
 
@@ -60,6 +61,17 @@ class TSounds {
   virtual void CloseStream(int32_t stream) = 0;
   virtual void SetVolume(int32_t channel, int32_t volume) = 0;
   virtual void SetPaused(int32_t channel, bool paused) = 0;
+
+  // Entries of the sound bank by sound id; an id outside the bank gives -1
+  // or false and plays nothing. A streamed entry is stopped and restarted.
+  virtual int32_t PlayBankPaused(int32_t soundId) = 0;
+  virtual void StopBankStream(int32_t soundId) = 0;
+  virtual bool IsStream(int32_t soundId) = 0;
+  // One of the announcer samples, started paused; -1 when there is none.
+  virtual int32_t PlayAnnouncerPaused(int32_t index) = 0;
+  virtual void SetPan(int32_t channel, int32_t pan) = 0;  // 0 left .. 255 right
+  virtual void StopChannel(int32_t channel) = 0;
+  virtual bool IsPlaying(int32_t channel) = 0;
 };
 
 // Light pictures and the per-frame light list of the light map.
@@ -70,6 +82,10 @@ class TRenderHooks {
   virtual int32_t LoadLightBitmap(const std::string& path) = 0;
   virtual void FreeLightBitmap(int32_t handle) = 0;
   virtual void ClearFrameLights() = 0;
+  // Rebuilds the light map for the normal or the night view.
+  virtual void RenderLightMap(bool nocto) = 0;
+  // A light of the frame from one of the built-in light pictures.
+  virtual void AddBuiltInLight(int32_t entry, float intensity, float x, float y) = 0;
 };
 
 // The one frame drawn while a map loads.
@@ -92,6 +108,13 @@ class TNetLink {
   virtual ~TNetLink() = default;
   virtual bool Connected() = 0;
   virtual void SendMapLoaded(int32_t id) = 0;  // sent at once, not queued
+  // Message bodies made with TCodeConverter; the link frames them. Queue
+  // appends to the TCP messages written at the end of the tick, SendNow
+  // writes at once, SendDatagram goes out by UDP.
+  virtual void Queue(const std::string& payload) = 0;
+  virtual void SendNow(const std::string& payload) = 0;
+  virtual void SendDatagram(const std::string& payload) = 0;
+  virtual void ClearQueue() = 0;
 };
 
 // Settings and flags of the front end that the world reads.
@@ -101,6 +124,37 @@ class TFrontEnd {
   virtual int32_t DetailLevel() = 0;  // 0, 1 or 2
   virtual bool LowObjectTextures() = 0;
   virtual bool Overview() = 0;  // the whole-map view
+  virtual int32_t EffectsLevel() = 0;
+  virtual bool InGameMenuOpen() = 0;
+  virtual bool ChatOpen() = 0;
+  virtual int32_t ScreenWidth() = 0;  // the drawing device's size in pixels
+  virtual int32_t ScreenHeight() = 0;
+  virtual float ScaleX() = 0;  // screen width / 640
+  virtual float ScaleY() = 0;  // screen height / 480
+  virtual std::string PlayerName() = 0;
+  // The join window names a server: the match set-up is a network join.
+  virtual bool ServerAddressGiven() = 0;
+  // Back to the menu (the match could not be set up, or it ended).
+  virtual void LeaveGame() = 0;
+};
+
+// The local user's keyboard and mouse. Key codes are DirectInput codes
+// 1..255, or -1..-3 for the mouse buttons; the world checks the range of a
+// code before it asks.
+class TInput {
+ public:
+  virtual ~TInput() = default;
+  virtual bool KeyDown(int32_t key) = 0;     // held now
+  virtual bool KeyPressed(int32_t key) = 0;  // went down in this poll
+  virtual bool MouseButton(int32_t button) = 0;
+  virtual int32_t ActionKey(TAction action) = 0;  // the key of an action slot
+  virtual int32_t WheelJump() = 0;  // the wheel-jump setting
+  virtual int32_t WheelAccum() = 0;
+  virtual int32_t MouseDX() = 0;
+  virtual int32_t MouseDY() = 0;
+  virtual float CursorX() = 0;  // screen pixels
+  virtual float CursorY() = 0;
+  virtual void SetCursor(float x, float y) = 0;
 };
 
 // Random numbers of our own, so a seed gives the same sequence on every
@@ -147,6 +201,13 @@ class TNullSounds final : public TSounds {
   void CloseStream(int32_t) override {}
   void SetVolume(int32_t, int32_t) override {}
   void SetPaused(int32_t, bool) override {}
+  int32_t PlayBankPaused(int32_t) override { return -1; }
+  void StopBankStream(int32_t) override {}
+  bool IsStream(int32_t) override { return false; }
+  int32_t PlayAnnouncerPaused(int32_t) override { return -1; }
+  void SetPan(int32_t, int32_t) override {}
+  void StopChannel(int32_t) override {}
+  bool IsPlaying(int32_t) override { return false; }
 };
 
 class TNullRenderHooks final : public TRenderHooks {
@@ -154,6 +215,8 @@ class TNullRenderHooks final : public TRenderHooks {
   int32_t LoadLightBitmap(const std::string&) override { return -1; }
   void FreeLightBitmap(int32_t) override {}
   void ClearFrameLights() override {}
+  void RenderLightMap(bool) override {}
+  void AddBuiltInLight(int32_t, float, float, float) override {}
 };
 
 class TNullLoadingFrame final : public TLoadingFrame {
@@ -170,6 +233,10 @@ class TNullNetLink final : public TNetLink {
  public:
   bool Connected() override { return false; }
   void SendMapLoaded(int32_t) override {}
+  void Queue(const std::string&) override {}
+  void SendNow(const std::string&) override {}
+  void SendDatagram(const std::string&) override {}
+  void ClearQueue() override {}
 };
 
 class TNullFrontEnd final : public TFrontEnd {
@@ -177,6 +244,31 @@ class TNullFrontEnd final : public TFrontEnd {
   int32_t DetailLevel() override { return 2; }
   bool LowObjectTextures() override { return true; }
   bool Overview() override { return false; }
+  int32_t EffectsLevel() override { return 2; }
+  bool InGameMenuOpen() override { return false; }
+  bool ChatOpen() override { return false; }
+  int32_t ScreenWidth() override { return 640; }
+  int32_t ScreenHeight() override { return 480; }
+  float ScaleX() override { return 1.0f; }
+  float ScaleY() override { return 1.0f; }
+  std::string PlayerName() override { return "Nick"; }
+  bool ServerAddressGiven() override { return false; }
+  void LeaveGame() override {}
+};
+
+class TNullInput final : public TInput {
+ public:
+  bool KeyDown(int32_t) override { return false; }
+  bool KeyPressed(int32_t) override { return false; }
+  bool MouseButton(int32_t) override { return false; }
+  int32_t ActionKey(TAction) override { return 0; }
+  int32_t WheelJump() override { return 0; }
+  int32_t WheelAccum() override { return 0; }
+  int32_t MouseDX() override { return 0; }
+  int32_t MouseDY() override { return 0; }
+  float CursorX() override { return 0; }
+  float CursorY() override { return 0; }
+  void SetCursor(float, float) override {}
 };
 
 // A clock that stays at 0.
@@ -198,6 +290,7 @@ TLoadingFrame& NullLoadingFrame();
 TLanguage& NullLanguage();
 TNetLink& NullNetLink();
 TFrontEnd& NullFrontEnd();
+TInput& NullInput();
 os::Clock& NullClock();
 
 struct TServices {
@@ -208,6 +301,7 @@ struct TServices {
   TLanguage* Language = &NullLanguage();
   TNetLink* Net = &NullNetLink();
   TFrontEnd* FrontEnd = &NullFrontEnd();
+  TInput* Input = &NullInput();
   // The millisecond tick clock; the world never reads the machine's clock.
   os::Clock* Clock = &NullClock();
   // A random source put in place of the world's own seeded one (tests).

@@ -15,8 +15,12 @@
 #include "world/Flags.h"
 #include "world/Map.h"
 #include "world/MapObjects.h"
+#include "world/Match.h"
+#include "world/Particles.h"
 #include "world/Player.h"
 #include "world/Services.h"
+#include "world/Shots.h"
+#include "world/Sound.h"
 
 constexpr int32_t kMaxPlayers = 32;
 
@@ -58,8 +62,9 @@ struct TMapState {
   std::vector<int32_t> BackObjects, MidObjects, FrontObjects;  // indices into WorldObjects
 };
 
-// The state of one match; the defaults are those of a fresh match.
-struct TMatchState {
+// The state of one match; the defaults are those of a fresh match. Each
+// part of the simulation keeps its share in a base of its own file.
+struct TMatchState : TMatchGlobals, TShotsMatch, TParticlesMatch, TSoundMatch {
   int32_t LocalSlot = -1;  // slot of the local player, -1 none
   int32_t MyId = 0;        // own network id
   uint8_t MutatorFlags = 0;
@@ -78,7 +83,7 @@ struct TMatchState {
   float CameraY = 0;
 };
 
-struct TWorld {
+struct TWorld : TSoundProgram {
   TServices Services;
 
   TMapState Map;
@@ -89,8 +94,13 @@ struct TWorld {
   bool LocalGame = false;     // this client simulates every player
   bool MapReadyWait = false;  // the tick waits for the server's data check
   int32_t GameType = 0;       // 0 free-for-all, 1 team game, 2 capture the flag
+  bool AwaitingWelcome = false;  // the join waits for the server's welcome
+  int32_t OwnTeam = -1;       // own team: 0 red, 1 blue, -1 none
   bool Recording = false;     // a replay is being recorded
   bool PlayingBack = false;   // a replay is being played
+
+  // The water animation, loaded by the match set-up.
+  std::vector<TWaterFrame> WaterFrames;
 
   // Animation phase in tenths of a degree: +1 a tick, back to 0 at 3600, so
   // that Trunc(GameClock * 10) stays exact.
@@ -103,6 +113,7 @@ struct TWorld {
   // Message feeds
   TCommunicator ChatFeed;
   TCommunicator HistoryFeed;
+  TWpnEvents KillFeed;
 };
 
 // Advances the animation phase by one tick.

@@ -36,6 +36,7 @@ T3DObject Block() { return Obstacle({{200, 50, 300, 50, 200, 150}, {300, 50, 300
 
 void Place(TWorld& w, int32_t slot, float x, float y) {
   w.Match.Players[size_t(slot)].Absent = 0;
+  w.Match.Players[size_t(slot)].Dead = 0;
   w.Match.Players[size_t(slot)].X = x;
   w.Match.Players[size_t(slot)].Y = y;
 }
