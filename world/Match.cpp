@@ -1,0 +1,5 @@
+#include "world/Match.h"
+
+#include "world/World.h"
+
+void InitGame(TWorld&, uint8_t) {}

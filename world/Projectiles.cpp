@@ -1,0 +1,5 @@
+#include "world/Projectiles.h"
+
+#include "world/World.h"
+
+void UpdateProjectile(TWorld&, TProjectile&) {}
