@@ -159,7 +159,11 @@ void TMainForm::FormShow() {
 
   // Menu music.
   if (c_.SoundOn && c_.Sound) {
-    if (c_.MusicStream) c_.Sound->Stream_Stop(c_.MusicStream);
+    if (c_.MusicStream) {
+      c_.Sound->Stream_Stop(c_.MusicStream);
+      c_.Sound->Stream_Close(c_.MusicStream);
+      c_.MusicStream = 0;
+    }
     const std::string menu = c_.Base + "/Music/menu.ogg";
     if (os::FileExists(menu)) {
       c_.MusicStream = c_.Sound->Stream_Open(menu, audio::kModeLoop);
@@ -176,12 +180,18 @@ void TMainForm::FormDestroy() {
   Loop.MayProcess = Loop.MayRender = false;
   if (window_) {
     os::IniFile user(c_.Base + "/Config/user.ini");
+    auto batch = user.BeginBatch();
     bool ok = user.WriteInteger("Player", "skin", c_.ChosenSkin) &&
               user.WriteInteger("Player", "prefteam", c_.PreferredTeam) &&
               user.WriteString("Player", "name", c_.PlayerName);
+    ok = batch.Commit() && ok;
     if (!ok) std::fprintf(stderr, "kav3: could not write %s\n", user.FileName().c_str());
   }
-  if (c_.SoundOn && c_.Sound && c_.MusicStream) c_.Sound->Stream_Stop(c_.MusicStream);
+  if (c_.SoundOn && c_.Sound && c_.MusicStream) {
+    c_.Sound->Stream_Stop(c_.MusicStream);
+    c_.Sound->Stream_Close(c_.MusicStream);
+    c_.MusicStream = 0;
+  }
   for (TBitmapFont* f : {&PFont, &BigFont, &Counter, &Counter2, &ScoreFont}) f->Unload();
   Graph.Finalize();
   if (gl_) SDL_GL_DeleteContext(gl_);
