@@ -1,23 +1,15 @@
 #include "client/GameConfig.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "platform/base/Bytes.h"
 #include "platform/os/Paths.h"
 
 namespace {
 
 constexpr int32_t kDefaultKeys[16] = {16, 17, 31, 30, 32, 44, 34, 25, 19, 15, 16, 0x70, 33, 47, 45, 46};
-
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-void Put64(uint8_t* p, uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-uint32_t Get32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint64_t Get64(const uint8_t* p) { return uint64_t(Get32(p)) | uint64_t(Get32(p + 4)) << 32; }
 
 }  // namespace
 
@@ -53,63 +45,63 @@ void SetDefaultConfig(TGameConfig& c) {
 }
 
 std::array<uint8_t, kConfigSize> ConfigToBytes(const TGameConfig& c) {
+  std::vector<uint8_t> out;
+  out.reserve(kConfigSize);
+  bytes::Writer w(out);
+  w.U8(c.DetailLevel);
+  w.Write(c.Pad1.data(), c.Pad1.size());
+  w.I32(c.ScreenWidth);
+  w.I32(c.ScreenHeight);
+  w.U8(c.FullScreen);
+  w.Write(c.Pad13.data(), c.Pad13.size());
+  w.I32(c.ColorDepth);
+  w.I32(c.TextureFilter);
+  w.U8(c.LowObjectTextures);
+  w.Write(c.Pad25.data(), c.Pad25.size());
+  w.I32(c.SoundVolume);
+  w.I32(c.MusicVolume);
+  w.I32(c.Reserved36);
+  w.I32(c.SoundOutput);
+  w.I32(c.SoundBufferSize);
+  w.I32(c.WheelJump);
+  for (int32_t key : c.Keys) w.I32(key);
+  w.I32(c.Reserved116);
+  w.I64(c.Gamma);
+  w.U8(c.EffectsLevel);
+  w.Write(c.Pad129.data(), c.Pad129.size());
+  w.F32(c.MouseSensitivity);
+  w.Write(c.Language.data(), c.Language.size());
   std::array<uint8_t, kConfigSize> b{};
-  uint8_t* p = b.data();
-  p[0] = c.DetailLevel;
-  std::memcpy(p + 1, c.Pad1.data(), 3);
-  Put32(p + 4, uint32_t(c.ScreenWidth));
-  Put32(p + 8, uint32_t(c.ScreenHeight));
-  p[12] = c.FullScreen;
-  std::memcpy(p + 13, c.Pad13.data(), 3);
-  Put32(p + 16, uint32_t(c.ColorDepth));
-  Put32(p + 20, uint32_t(c.TextureFilter));
-  p[24] = c.LowObjectTextures;
-  std::memcpy(p + 25, c.Pad25.data(), 3);
-  Put32(p + 28, uint32_t(c.SoundVolume));
-  Put32(p + 32, uint32_t(c.MusicVolume));
-  Put32(p + 36, uint32_t(c.Reserved36));
-  Put32(p + 40, uint32_t(c.SoundOutput));
-  Put32(p + 44, uint32_t(c.SoundBufferSize));
-  Put32(p + 48, uint32_t(c.WheelJump));
-  for (size_t i = 0; i < 16; ++i) Put32(p + 52 + 4 * i, uint32_t(c.Keys[i]));
-  Put32(p + 116, uint32_t(c.Reserved116));
-  Put64(p + 120, uint64_t(c.Gamma));
-  p[128] = c.EffectsLevel;
-  std::memcpy(p + 129, c.Pad129.data(), 3);
-  uint32_t f;
-  std::memcpy(&f, &c.MouseSensitivity, 4);
-  Put32(p + 132, f);
-  std::memcpy(p + 136, c.Language.data(), 16);
+  std::copy_n(out.begin(), std::min(out.size(), b.size()), b.begin());
   return b;
 }
 
 TGameConfig ConfigFromBytes(const std::array<uint8_t, kConfigSize>& b) {
   TGameConfig c;
-  const uint8_t* p = b.data();
-  c.DetailLevel = p[0];
-  std::memcpy(c.Pad1.data(), p + 1, 3);
-  c.ScreenWidth = int32_t(Get32(p + 4));
-  c.ScreenHeight = int32_t(Get32(p + 8));
-  c.FullScreen = p[12];
-  std::memcpy(c.Pad13.data(), p + 13, 3);
-  c.ColorDepth = int32_t(Get32(p + 16));
-  c.TextureFilter = int32_t(Get32(p + 20));
-  c.LowObjectTextures = p[24];
-  std::memcpy(c.Pad25.data(), p + 25, 3);
-  c.SoundVolume = int32_t(Get32(p + 28));
-  c.MusicVolume = int32_t(Get32(p + 32));
-  c.Reserved36 = int32_t(Get32(p + 36));
-  c.SoundOutput = int32_t(Get32(p + 40));
-  c.SoundBufferSize = int32_t(Get32(p + 44));
-  c.WheelJump = int32_t(Get32(p + 48));
-  for (size_t i = 0; i < 16; ++i) c.Keys[i] = int32_t(Get32(p + 52 + 4 * i));
-  c.Reserved116 = int32_t(Get32(p + 116));
-  c.Gamma = int64_t(Get64(p + 120));
-  c.EffectsLevel = p[128];
-  std::memcpy(c.Pad129.data(), p + 129, 3);
-  uint32_t f = Get32(p + 132);
-  std::memcpy(&c.MouseSensitivity, &f, 4);
-  std::memcpy(c.Language.data(), p + 136, 16);
+  bytes::Reader r(b.data(), b.size());
+  c.DetailLevel = r.U8();
+  r.Read(c.Pad1.data(), c.Pad1.size());
+  c.ScreenWidth = r.I32();
+  c.ScreenHeight = r.I32();
+  c.FullScreen = r.U8();
+  r.Read(c.Pad13.data(), c.Pad13.size());
+  c.ColorDepth = r.I32();
+  c.TextureFilter = r.I32();
+  c.LowObjectTextures = r.U8();
+  r.Read(c.Pad25.data(), c.Pad25.size());
+  c.SoundVolume = r.I32();
+  c.MusicVolume = r.I32();
+  c.Reserved36 = r.I32();
+  c.SoundOutput = r.I32();
+  c.SoundBufferSize = r.I32();
+  c.WheelJump = r.I32();
+  for (int32_t& key : c.Keys) key = r.I32();
+  c.Reserved116 = r.I32();
+  c.Gamma = r.I64();
+  c.EffectsLevel = r.U8();
+  r.Read(c.Pad129.data(), c.Pad129.size());
+  c.MouseSensitivity = r.F32();
+  r.Read(c.Language.data(), c.Language.size());
   return c;
 }
 

@@ -1,10 +1,11 @@
 #include "media/ArchiveUnit.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
 #include "media/PixOps.h"
+#include "platform/base/Bytes.h"
 #include "platform/os/Paths.h"
 #include "platform/pixels/Records.h"
 
@@ -15,14 +16,6 @@ constexpr size_t kEntrySize = 64;
 // zlib cannot expand its input by more than about 1032 times; a larger claim
 // is a damaged entry, not a record worth allocating for.
 constexpr uint64_t kMaxRatio = 1032;
-
-uint32_t GetU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void PutU32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
-}
 
 // A file opened for reading whose size is known, so every read can be checked
 // against the end before anything is allocated for it.
@@ -58,40 +51,46 @@ class InFile {
   int64_t size_ = -1;
 };
 
-TRecordEntry ParseEntry(const uint8_t* p) {
+// One 64-byte directory entry (or its copy in front of the record).
+TRecordEntry ParseEntry(const uint8_t (&p)[kEntrySize]) {
+  bytes::Reader r(p, sizeof p);
   TRecordEntry e;
-  size_t len = p[0] > TRecordArchive::MaxNameLength ? TRecordArchive::MaxNameLength : p[0];
-  e.Name.assign(reinterpret_cast<const char*>(p + 1), len);
-  e.Kind = GetU32(p + 32);
-  e.DataOffset = GetU32(p + 36);
-  e.CRC = GetU32(p + 40);
-  e.StoredLength = GetU32(p + 44);
-  e.DecodedLength = GetU32(p + 48);
+  const size_t len = std::min<size_t>(r.U8(), TRecordArchive::MaxNameLength);
+  e.Name = r.Str(len);
+  r.Seek(32);
+  e.Kind = r.U32();
+  e.DataOffset = r.U32();
+  e.CRC = r.U32();
+  e.StoredLength = r.U32();
+  e.DecodedLength = r.U32();
   return e;
 }
 
-void PutEntry(std::string& out, const TRecordEntry& e) {
-  size_t start = out.size();
-  out.push_back(char(e.Name.size()));
-  out.append(e.Name);
-  out.resize(start + 32, '\0');
-  PutU32(out, e.Kind);
-  PutU32(out, e.DataOffset);
-  PutU32(out, e.CRC);
-  PutU32(out, e.StoredLength);
-  PutU32(out, e.DecodedLength);
-  out.resize(start + kEntrySize, '\0');
+void PutEntry(bytes::Writer& w, const TRecordEntry& e) {
+  const std::string_view name = std::string_view(e.Name).substr(0, TRecordArchive::MaxNameLength);
+  const size_t start = w.Size();
+  w.U8(uint8_t(name.size()));
+  w.Write(name.data(), name.size());
+  w.Zeros(start + 32 - w.Size());
+  w.U32(e.Kind);
+  w.U32(e.DataOffset);
+  w.U32(e.CRC);
+  w.U32(e.StoredLength);
+  w.U32(e.DecodedLength);
+  w.Zeros(start + kEntrySize - w.Size());
 }
 
-std::string Header(uint32_t signature, uint32_t count, uint32_t directoryOffset) {
-  std::string h;
-  PutU32(h, signature);
-  PutU32(h, std::bit_cast<uint32_t>(1.0f));
-  PutU32(h, std::bit_cast<uint32_t>(1.0f));
-  PutU32(h, count);
-  PutU32(h, directoryOffset);
-  h.resize(kHeaderSize, '\0');
-  return h;
+void PutHeader(bytes::Writer& w, uint32_t signature, uint32_t count, uint32_t directoryOffset) {
+  w.U32(signature);
+  w.F32(1.0f);
+  w.F32(1.0f);
+  w.U32(count);
+  w.U32(directoryOffset);
+  w.Zeros(kHeaderSize - 20);
+}
+
+bool WriteArchive(const std::string& path, const std::vector<uint8_t>& bytes) {
+  return os::WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 struct Header64 {
@@ -99,9 +98,15 @@ struct Header64 {
   float format1, format2;
 };
 
-Header64 ParseHeader(const uint8_t* p) {
-  return {GetU32(p), GetU32(p + 12), GetU32(p + 16), std::bit_cast<float>(GetU32(p + 4)),
-          std::bit_cast<float>(GetU32(p + 8))};
+Header64 ParseHeader(const uint8_t (&p)[kHeaderSize]) {
+  bytes::Reader r(p, sizeof p);
+  Header64 h{};
+  h.signature = r.U32();
+  h.format1 = r.F32();
+  h.format2 = r.F32();
+  h.count = r.U32();
+  h.directoryOffset = r.U32();
+  return h;
 }
 
 bool SameEntry(const TRecordEntry& a, const TRecordEntry& b) {
@@ -148,7 +153,10 @@ int32_t TRecordArchive::Open() {
 int32_t TRecordArchive::CreateArchive() {
   Directory_.clear();
   FileSize_ = 0;
-  if (!os::WriteFileAtomic(FileName_, Header(Signature_, 0, kHeaderSize))) return -9;
+  std::vector<uint8_t> header;
+  bytes::Writer w(header);
+  PutHeader(w, Signature_, 0, kHeaderSize);
+  if (!WriteArchive(FileName_, header)) return -9;
   FileSize_ = kHeaderSize;
   Format1_ = Format2_ = 1.0f;
   return 0;
@@ -277,14 +285,16 @@ int32_t TRecordArchive::AddRecord(std::string_view Name, std::string_view Data, 
   }
   if (offset > UINT32_MAX) return -9;
 
-  std::string out = Header(Signature_, uint32_t(records.size()), kHeaderSize);
+  std::vector<uint8_t> out;
   out.reserve(size_t(offset));
-  for (const auto& r : records) PutEntry(out, r.first);
+  bytes::Writer w(out);
+  PutHeader(w, Signature_, uint32_t(records.size()), kHeaderSize);
+  for (const auto& r : records) PutEntry(w, r.first);
   for (const auto& [entry, payload] : records) {
-    PutEntry(out, entry);
-    out.append(payload);
+    PutEntry(w, entry);
+    w.Str(payload);
   }
-  if (!os::WriteFileAtomic(FileName_, out)) return -9;
+  if (!WriteArchive(FileName_, out)) return -9;
 
   Directory_.clear();
   for (auto& r : records) Directory_.push_back(std::move(r.first));

@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/base/Bytes.h"
+
 namespace {
 
-int32_t GetI32(const uint8_t* p) {
-  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
+// Glyph sizes beyond any texture side are damage; kept to this range, sizes
+// times any scale fit 64 bits with room to spare.
+constexpr int32_t kMaxGlyphSize = 1 << 16;
+// Pen positions are kept within +-2^30, so a glyph's corner (pen plus a
+// pattern side) still fits an int.
+constexpr int64_t kMaxPen = 1 << 30;
+
+int32_t SaneSize(int32_t v) { return std::clamp(v, -kMaxGlyphSize, kMaxGlyphSize); }
 
 int32_t Clamp32(int64_t v) {
   return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -27,18 +34,21 @@ int HexDigit(char c) {
 
 bool TFontMetrics::Load(const uint8_t* Data, size_t Size) {
   Clear();
-  if (!Data || Size < 12) return false;
-  const int32_t n = GetI32(Data);
-  if (n < 0 || (Size - 12) / 8 < size_t(n)) return false;
-  FirstCode_ = GetI32(Data + 4);
-  Unused_ = GetI32(Data + 8);
+  bytes::Reader r(Data, Size);
+  const int32_t n = r.I32();
+  const int32_t first = r.I32();
+  const int32_t unused = r.I32();
+  if (!r.Ok() || n < 0 || r.Left() / 8 < size_t(n)) return false;
+  FirstCode_ = first;
+  Unused_ = unused;
   Widths_.resize(size_t(n));
   Heights_.resize(size_t(n));
   for (size_t i = 0; i < size_t(n); ++i) {
-    Widths_[i] = GetI32(Data + 12 + 8 * i);
-    Heights_[i] = GetI32(Data + 16 + 8 * i);
+    Widths_[i] = SaneSize(r.I32());
+    Heights_[i] = SaneSize(r.I32());
   }
-  return true;
+  if (!r.Ok()) Clear();
+  return r.Ok();
 }
 
 void TFontMetrics::Clear() {
@@ -75,8 +85,8 @@ std::vector<TGlyphDraw> TFontMetrics::Layout(std::string_view Text, int32_t X, u
   auto place = [&](char c) {
     int32_t g = GlyphOf(c);
     if (g < 0) return;
-    out.push_back({g, Clamp32(pen), color});
-    pen += Scaled(Widths_[size_t(g)], Scale);
+    out.push_back({g, int32_t(std::clamp(pen, -kMaxPen, kMaxPen)), color});
+    pen = std::clamp(pen + Scaled(Widths_[size_t(g)], Scale), -kMaxPen, kMaxPen);
   };
   const size_t len = Text.size();
   size_t i = 0;

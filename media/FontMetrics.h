@@ -16,7 +16,7 @@ struct TGlyphDraw {
 class TFontMetrics {
  public:
   // False, leaving the table empty, when the record is shorter than its
-  // count says or the count is negative.
+  // count says or the count is negative. Sizes are kept to +-65536.
   bool Load(const uint8_t* Data, size_t Size);
   void Clear();
 
@@ -28,8 +28,9 @@ class TFontMetrics {
   int32_t TextWidth(std::string_view Text, int32_t Scale) const;
   int32_t TextHeight(std::string_view Text, int32_t Scale) const;
 
-  // The glyphs of Text from pen x X. With Escapes, "#$" and six hex digits
-  // (blue, green, red) set the colour of what follows, keeping Color's alpha.
+  // The glyphs of Text from pen x X, pen positions kept to +-2^30. With
+  // Escapes, "#$" and six hex digits (blue, green, red) set the colour of
+  // what follows, keeping Color's alpha.
   std::vector<TGlyphDraw> Layout(std::string_view Text, int32_t X, uint32_t Color, int32_t Scale,
                                  bool Escapes) const;
 

@@ -1,17 +1,14 @@
 #include "media/FrameTiming.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 
+#include "platform/base/Numbers.h"
+
 namespace {
 
-// Round half to even, kept within 32 bits.
-int32_t RoundRate(double v) {
-  double r = std::nearbyint(v);
-  if (!(r < 2147483647.0)) return std::numeric_limits<int32_t>::max();
-  return int32_t(r);
-}
+// Half to even; a rate too high to count (or NaN) reads as the largest.
+int32_t RoundRate(double v) { return v < 2147483647.0 ? Round(v) : std::numeric_limits<int32_t>::max(); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "media/PixOps.h"
 #include "media/TGAReader.h"
+#include "platform/base/Bytes.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Paths.h"
 #include "platform/pixels/Lines.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr uint32_t kPimgMagic = 0x474D4950;  // "PIMG"
-
-uint32_t U32(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 // The converter from 32-bit source rows into a texture format, for single
 // pictures and memory images.
@@ -135,18 +134,19 @@ int32_t TPatternImage::LoadFromMemory(gfx::Device* Device, const void* Image, si
   const bool accepted = (Format >= 20 && Format <= 27) || Format == 29;
   pix::LineConverter convert = accepted ? SingleConverter(Format) : nullptr;
   if (!convert) return -2;
-  const auto* p = static_cast<const uint8_t*>(Image);
-  if (!p || Size < 24 || U32(p) != kPimgMagic) return -12;
-  const int32_t tw = int32_t(U32(p + 4)), th = int32_t(U32(p + 8));
-  const int32_t pw = int32_t(U32(p + 12)), ph = int32_t(U32(p + 16)), count = int32_t(U32(p + 20));
+  bytes::Reader in(Image, Size);
+  const uint32_t magic = in.U32();
+  const int32_t tw = in.I32(), th = in.I32();
+  const int32_t pw = in.I32(), ph = in.I32(), count = in.I32();
+  if (!in.Ok() || magic != kPimgMagic) return -12;
   // The header must not promise more pixels than follow it.
   if (tw > 0 && th > 0 && count > 0) {
-    const uint64_t available = (Size - 24) / 4;  // pixels
+    const uint64_t available = in.Left() / 4;  // pixels
     const uint64_t perTexture = uint64_t(tw) * uint64_t(th);
     if (perTexture > available || uint64_t(count) > available / perTexture) return -12;
   }
   if (int32_t rc = AllocateTextures(Device, tw, th, count, pw, ph, Format)) return rc;
-  const uint8_t* src = p + 24;
+  const uint8_t* src = in.Data() + in.Pos();
   const size_t stride = size_t(tw) * 4;
   for (int32_t i = 0; i < count; ++i) {
     TLockedRect r;

@@ -8,14 +8,9 @@
 
 #include "media/PatternUnit.h"
 #include "media/TGAReader.h"
+#include "platform/base/Numbers.h"
 
 namespace {
-
-// Toward zero; NaN and values out of range give INT32_MIN.
-int32_t Trunc(double v) {
-  if (!(v >= -2147483648.0 && v < 2147483648.0)) return std::numeric_limits<int32_t>::min();
-  return int32_t(v);
-}
 
 struct BlendState {
   bool on;
@@ -430,7 +425,9 @@ bool TQuadGraph::FrameBounds(uint32_t Color, uint32_t Flags, float Left, float T
 }
 
 namespace {
-TFloatPoint P(int32_t x, int32_t y) { return {float(x), float(y)}; }
+// Corners are summed in 64 bits: a position near the int limits plus a
+// pattern side must not overflow.
+TFloatPoint P(int64_t x, int64_t y) { return {float(x), float(y)}; }
 }  // namespace
 
 bool TQuadGraph::DrawPatternScaledWhite(TPatternImage* Image, int32_t X, int32_t Y, int32_t Scale, int32_t Pattern,
@@ -441,8 +438,8 @@ bool TQuadGraph::DrawPatternScaledWhite(TPatternImage* Image, int32_t X, int32_t
 bool TQuadGraph::DrawPatternScaledXYWhite(TPatternImage* Image, int32_t X, int32_t Y, int32_t ScaleX,
                                           int32_t ScaleY, int32_t Pattern, uint32_t Flags) {
   if (!device_ || !Image) return false;
-  const int32_t w = int32_t(int64_t(Image->PatternWidth()) * ScaleX / 256);
-  const int32_t h = int32_t(int64_t(Image->PatternHeight()) * ScaleY / 256);
+  const int64_t w = int64_t(Image->PatternWidth()) * ScaleX / 256;
+  const int64_t h = int64_t(Image->PatternHeight()) * ScaleY / 256;
   return PatternQuadWhite(Image, P(X, Y), P(X + w, Y), P(X + w, Y + h), P(X, Y + h), Pattern, Flags);
 }
 
@@ -454,15 +451,15 @@ bool TQuadGraph::StretchPatternWhite(TPatternImage* Image, const TRect& R, int32
 bool TQuadGraph::DrawPattern(TPatternImage* Image, int32_t X, int32_t Y, uint32_t Color, int32_t Pattern,
                              uint32_t Flags) {
   if (!device_ || !Image) return false;
-  const int32_t w = Image->PatternWidth(), h = Image->PatternHeight();
+  const int64_t w = Image->PatternWidth(), h = Image->PatternHeight();
   return PatternQuad(Image, P(X, Y), P(X + w, Y), P(X + w, Y + h), P(X, Y + h), Color, Pattern, Flags);
 }
 
 bool TQuadGraph::DrawPatternScaled(TPatternImage* Image, int32_t X, int32_t Y, int32_t Scale, uint32_t Color,
                                    int32_t Pattern, uint32_t Flags) {
   if (!device_ || !Image) return false;
-  const int32_t w = int32_t(int64_t(Image->PatternWidth()) * Scale / 256);
-  const int32_t h = int32_t(int64_t(Image->PatternHeight()) * Scale / 256);
+  const int64_t w = int64_t(Image->PatternWidth()) * Scale / 256;
+  const int64_t h = int64_t(Image->PatternHeight()) * Scale / 256;
   return PatternQuad(Image, P(X, Y), P(X + w, Y), P(X + w, Y + h), P(X, Y + h), Color, Pattern, Flags);
 }
 

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
+#include "platform/base/Bytes.h"
 #include "platform/os/Paths.h"
 
 namespace {
@@ -15,15 +17,13 @@ namespace {
 // Pictures beyond this side are refused rather than allocated.
 constexpr int32_t kMaxSide = 8192;
 
-uint32_t U16(const std::string& b, size_t at) { return uint8_t(b[at]) | uint32_t(uint8_t(b[at + 1])) << 8; }
-uint32_t U32(const std::string& b, size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
-void Put16(std::string& b, uint32_t v) {
-  b += char(v & 0xFF);
-  b += char((v >> 8) & 0xFF);
-}
-void Put32(std::string& b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
+// Header fields through the byte writer, as the start of a byte string.
+template <class Fields>
+std::string Header(Fields fields) {
+  std::vector<uint8_t> h;
+  bytes::Writer w(h);
+  fields(w);
+  return std::string(h.begin(), h.end());
 }
 
 std::string Extension(const std::string& name) {
@@ -76,79 +76,94 @@ void TBitmapEx::SaveToFile(const std::string& FileName) const {
 }
 
 void TBitmapEx::LoadTGA(const std::string& b) {
-  if (b.size() < 18) throw EImageError("TGA file is truncated!");
-  const uint8_t idLength = uint8_t(b[0]), mapType = uint8_t(b[1]), type = uint8_t(b[2]);
-  const int32_t width = int32_t(U16(b, 12)), height = int32_t(U16(b, 14));
-  const uint8_t bits = uint8_t(b[16]), descriptor = uint8_t(b[17]);
+  auto truncated = [] { throw EImageError("TGA file is truncated!"); };
+  bytes::Reader r(b);
+  const uint8_t idLength = r.U8(), mapType = r.U8(), type = r.U8();
+  r.Seek(12);
+  const int32_t width = r.U16(), height = r.U16();
+  const uint8_t bits = r.U8(), descriptor = r.U8();
+  if (!r.Ok()) truncated();
   if (type != 2 && type != 10) throw EImageError("TGA graphics is not in True-Color");
   if (mapType != 0) throw EImageError("Color-mapped TGA is not supported");
   if (bits != 24 && bits != 32) throw EImageError("Invalid TGA Bit-depth!");
   if (descriptor & 0x10) throw EImageError("Mirrored TGA is not supported!");
 
-  if (width > kMaxSide || height > kMaxSide) throw EImageError("Invalid picture size!");
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) throw EImageError("Invalid picture size!");
   const size_t bpp = bits / 8;
-  const size_t total = size_t(width) * size_t(height) * bpp;
-  size_t at = 18 + size_t(idLength);
-  std::vector<uint8_t> data(total);
+  const size_t pixels = size_t(width) * size_t(height);
+  const size_t total = pixels * bpp;
+  r.Skip(idLength);
+  // Nothing is allocated before the file is known to be long enough for the
+  // picture its header claims.
+  std::span<const uint8_t> rows;
+  std::vector<uint8_t> decoded;
   if (type == 2) {
-    if (at > b.size() || b.size() - at < total) throw EImageError("TGA file is truncated!");
-    if (total) std::memcpy(data.data(), b.data() + at, total);
+    rows = r.Take(total);
+    if (!r.Ok()) truncated();
   } else {
+    // A packet covers at most 128 pixels and takes at least a header byte and one pixel.
+    if (r.Left() / (1 + bpp) < (pixels + 127) / 128) truncated();
+    decoded.resize(total);
     size_t filled = 0;
-    while (filled < total) {
-      if (at >= b.size()) throw EImageError("TGA file is truncated!");
-      const uint8_t h = uint8_t(b[at++]);
+    while (filled < total && r.Ok()) {
+      const uint8_t h = r.U8();
       const size_t count = size_t(h & 0x7F) + 1;
-      const size_t room = (total - filled) / bpp;
-      const size_t n = count < room ? count : room;
+      const size_t n = std::min(count, (total - filled) / bpp);
       if (h & 0x80) {
-        if (b.size() - at < bpp) throw EImageError("TGA file is truncated!");
-        for (size_t i = 0; i < n; ++i) std::memcpy(&data[filled + i * bpp], b.data() + at, bpp);
-        at += bpp;
+        const auto px = r.Take(bpp);
+        for (size_t i = 0; i < n && r.Ok(); ++i) std::memcpy(&decoded[filled + i * bpp], px.data(), bpp);
       } else {
+        const auto px = r.Take(n * bpp);
+        if (r.Ok()) std::memcpy(&decoded[filled], px.data(), n * bpp);
         // The pixels of a packet beyond the picture are not needed.
-        if (b.size() - at < n * bpp) throw EImageError("TGA file is truncated!");
-        std::memcpy(&data[filled], b.data() + at, n * bpp);
-        at += std::min(count * bpp, b.size() - at);
+        r.Skip(std::min((count - n) * bpp, r.Left()));
       }
       filled += n * bpp;
     }
+    if (!r.Ok()) truncated();
+    rows = decoded;
   }
   SetSize(width, height, bits);
   const size_t row = size_t(width) * bpp;
   for (int32_t y = 0; y < height; ++y) {
     const int32_t target = (descriptor & 0x20) ? y : height - 1 - y;
-    if (row) std::memcpy(ScanLine(target), &data[size_t(y) * row], row);
+    std::memcpy(ScanLine(target), rows.data() + size_t(y) * row, row);
   }
 }
 
 std::string TBitmapEx::SaveTGA() const {
   if (BitsPerPixel() != 24 && BitsPerPixel() != 32) throw EImageError("Invalid pixel format!");
-  std::string out(18, '\0');
-  out[2] = 2;
-  out[12] = char(Width() & 0xFF);
-  out[13] = char((Width() >> 8) & 0xFF);
-  out[14] = char(Height() & 0xFF);
-  out[15] = char((Height() >> 8) & 0xFF);
-  out[16] = char(BitsPerPixel());
-  out[17] = 0x20;
+  if (Width() < 1 || Height() < 1) throw EImageError("Invalid picture size!");
+  std::string out = Header([this](bytes::Writer& w) {
+    w.U8(0);  // no id field
+    w.U8(0);  // no colour map
+    w.U8(2);  // raw true-colour
+    w.Zeros(9);
+    w.U16(uint16_t(Width()));
+    w.U16(uint16_t(Height()));
+    w.U8(uint8_t(BitsPerPixel()));
+    w.U8(0x20);  // top row first
+  });
+  out.reserve(out.size() + RowBytes() * size_t(Height()));
   for (int32_t y = 0; y < Height(); ++y) out.append(reinterpret_cast<const char*>(ScanLine(y)), RowBytes());
   return out;
 }
 
 void TBitmapEx::LoadBMP(const std::string& b) {
   auto bad = [] { throw EImageError("Bitmap image is not valid"); };
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') bad();
-  const uint32_t dataOffset = U32(b, 10), headerSize = U32(b, 14);
+  bytes::Reader r(b);
+  if (b.size() < 54 || r.U8() != 'B' || r.U8() != 'M') bad();
+  const uint32_t dataOffset = r.U32At(10), headerSize = r.U32At(14);
   if (headerSize < 40 || headerSize > b.size() - 14) bad();
-  const int32_t width = int32_t(U32(b, 18));
-  int32_t height = int32_t(U32(b, 22));
-  const uint32_t bits = U16(b, 28), compression = U32(b, 30);
-  uint32_t colours = U32(b, 46);
+  const int32_t width = r.I32At(18);
+  int32_t height = r.I32At(22);
+  const uint32_t bits = r.U16At(28), compression = r.U32At(30);
+  uint32_t colours = r.U32At(46);
   const bool topDown = height < 0;
   if (height == INT32_MIN) bad();
   if (topDown) height = -height;
-  if (width < 0 || width > kMaxSide || height > kMaxSide) bad();
+  // A side of 0 would load but could not be saved.
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) bad();
   const bool bitfields = compression == 3 && (bits == 32 || bits == 16);
   if (compression != 0 && !bitfields) throw EImageError("Compressed bitmaps are not supported");
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) bad();
@@ -163,22 +178,23 @@ void TBitmapEx::LoadBMP(const std::string& b) {
   }
   if (bitfields) {
     const size_t at = 14 + 40;
-    if (b.size() < at + 12) bad();
-    masks[0] = U32(b, at);
-    masks[1] = U32(b, at + 4);
-    masks[2] = U32(b, at + 8);
-    masks[3] = headerSize >= 56 && b.size() >= at + 16 ? U32(b, at + 12) : 0;
+    masks[0] = r.U32At(at);
+    masks[1] = r.U32At(at + 4);
+    masks[2] = r.U32At(at + 8);
+    if (!r.Ok()) bad();
+    masks[3] = headerSize >= 56 && b.size() >= at + 16 ? r.U32At(at + 12) : 0;
   }
   std::vector<uint8_t> palette;
   if (bits <= 8) {
     if (colours == 0 || colours > (1u << bits)) colours = 1u << bits;
-    const size_t at = 14 + size_t(headerSize);
-    if (b.size() < at + size_t(colours) * 4) bad();
-    palette.assign(b.begin() + long(at), b.begin() + long(at + colours * 4));
+    r.Seek(14 + size_t(headerSize));
+    const auto entries = r.Take(size_t(colours) * 4);
+    if (!r.Ok()) bad();
+    palette.assign(entries.begin(), entries.end());
     palette.resize(256 * 4, 0);
   }
   const size_t stride = ((size_t(width) * bits + 31) / 32) * 4;
-  if (dataOffset > b.size() || (b.size() - dataOffset) / (stride ? stride : 1) < size_t(height)) bad();
+  if (dataOffset > b.size() || (b.size() - dataOffset) / stride < size_t(height)) bad();
 
   const bool alpha = bits == 32 && masks[3] != 0;
   SetSize(width, height, alpha ? 32 : 24);
@@ -191,20 +207,18 @@ void TBitmapEx::LoadBMP(const std::string& b) {
   };
   bool anyAlpha = false;
   for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* src = reinterpret_cast<const uint8_t*>(b.data()) + dataOffset + size_t(y) * stride;
+    bytes::Reader src(b.data() + dataOffset + size_t(y) * stride, stride);
     uint8_t* dst = ScanLine(topDown ? y : height - 1 - y);
     const size_t px = alpha ? 4 : 3;
     for (int32_t x = 0; x < width; ++x, dst += px) {
       if (bits <= 8) {
         const uint32_t bitPos = uint32_t(x) * bits;
-        const uint32_t idx = (src[bitPos / 8] >> (8 - bits - bitPos % 8)) & ((1u << bits) - 1);
+        const uint32_t idx = (src.U8At(bitPos / 8) >> (8 - bits - bitPos % 8)) & ((1u << bits) - 1);
         std::memcpy(dst, &palette[idx * 4], 3);
       } else if (bits == 24) {
-        std::memcpy(dst, src + size_t(x) * 3, 3);
+        src.Read(dst, 3);  // pixels follow each other
       } else {
-        const uint32_t v = bits == 16 ? (src[x * 2] | uint32_t(src[x * 2 + 1]) << 8)
-                                      : (src[x * 4] | uint32_t(src[x * 4 + 1]) << 8 |
-                                         uint32_t(src[x * 4 + 2]) << 16 | uint32_t(src[x * 4 + 3]) << 24);
+        const uint32_t v = bits == 16 ? src.U16At(size_t(x) * 2) : src.U32At(size_t(x) * 4);
         dst[0] = channel(v, masks[2]);
         dst[1] = channel(v, masks[1]);
         dst[2] = channel(v, masks[0]);
@@ -223,24 +237,28 @@ void TBitmapEx::LoadBMP(const std::string& b) {
 
 std::string TBitmapEx::SaveBMP() const {
   if (BitsPerPixel() != 24 && BitsPerPixel() != 32) throw EImageError("Invalid pixel format!");
+  if (Width() < 1 || Height() < 1) throw EImageError("Invalid picture size!");
   const uint32_t bits = uint32_t(BitsPerPixel());
   const size_t stride = ((size_t(Width()) * bits + 31) / 32) * 4;
   const uint32_t size = uint32_t(54 + stride * size_t(Height()));
-  std::string out = "BM";
-  Put32(out, size);
-  Put32(out, 0);
-  Put32(out, 54);
-  Put32(out, 40);
-  Put32(out, uint32_t(Width()));
-  Put32(out, uint32_t(Height()));
-  Put16(out, 1);
-  Put16(out, bits);
-  Put32(out, 0);
-  Put32(out, uint32_t(stride * size_t(Height())));
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, 0);
-  Put32(out, 0);
+  std::string out = Header([&](bytes::Writer& w) {
+    w.Str("BM");
+    w.U32(size);
+    w.U32(0);
+    w.U32(54);  // pixels follow the two headers
+    w.U32(40);
+    w.I32(Width());
+    w.I32(Height());  // positive: rows bottom-up
+    w.U16(1);
+    w.U16(uint16_t(bits));
+    w.U32(0);  // uncompressed
+    w.U32(uint32_t(stride * size_t(Height())));
+    w.U32(2835);  // 72 dpi
+    w.U32(2835);
+    w.U32(0);
+    w.U32(0);
+  });
+  out.reserve(size);
   for (int32_t y = Height() - 1; y >= 0; --y) {
     out.append(reinterpret_cast<const char*>(ScanLine(y)), RowBytes());
     out.append(stride - RowBytes(), '\0');
@@ -286,6 +304,13 @@ bool DecodeJpeg(const std::string& b, JpegData& d) {
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(b.data()), static_cast<unsigned long>(b.size()));
   jpeg_read_header(&info, TRUE);
+  // Sides are checked before decoding starts: a progressive picture gets its
+  // whole-image buffers there.
+  if (info.image_width > JDIMENSION(kMaxSide) || info.image_height > JDIMENSION(kMaxSide)) {
+    std::strcpy(d.err.message, "picture too large");
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   info.out_color_space = JCS_EXT_BGR;
   jpeg_start_decompress(&info);
   d.width = info.output_width;

@@ -1,34 +1,38 @@
 #include "world/Codec.h"
 
-#include <bit>
+#include <vector>
 
+#include "platform/base/Bytes.h"
 #include "platform/base/Numbers.h"
 
 namespace {
 
-uint32_t LoadLE(std::string_view b) {
-  uint32_t v = 0;
-  for (size_t i = b.size(); i-- > 0;) v = v << 8 | uint8_t(b[i]);
-  return v;
+// One field through the byte writer, as a byte string.
+template <class Put>
+std::string Field(Put put) {
+  std::vector<uint8_t> b;
+  bytes::Writer w(b);
+  put(w);
+  return std::string(b.begin(), b.end());
 }
 
-std::string StoreLE(uint32_t v, size_t size) {
-  std::string b(size, '\0');
-  for (size_t i = 0; i < size; ++i) b[i] = char(uint8_t(v >> (8 * i)));
-  return b;
-}
+bytes::Reader In(std::string_view bin) { return bytes::Reader(bin.data(), bin.size()); }
 
 }  // namespace
 
-std::string Int16ToBin(int16_t value) { return StoreLE(uint16_t(value), 2); }
+std::string Int16ToBin(int16_t value) {
+  return Field([value](bytes::Writer& w) { w.I16(value); });
+}
 
-int16_t BinToInt16(std::string_view bin) { return bin.size() == 2 ? int16_t(uint16_t(LoadLE(bin))) : 0; }
+int16_t BinToInt16(std::string_view bin) { return bin.size() == 2 ? In(bin).I16() : 0; }
 
-int32_t BinToInt32(std::string_view bin) { return bin.size() == 4 ? int32_t(LoadLE(bin)) : 0; }
+int32_t BinToInt32(std::string_view bin) { return bin.size() == 4 ? In(bin).I32() : 0; }
 
-std::string SingleToBin(float value) { return StoreLE(std::bit_cast<uint32_t>(value), 4); }
+std::string SingleToBin(float value) {
+  return Field([value](bytes::Writer& w) { w.F32(value); });
+}
 
-float BinToSingle(std::string_view bin) { return bin.size() == 4 ? std::bit_cast<float>(LoadLE(bin)) : 0.0f; }
+float BinToSingle(std::string_view bin) { return bin.size() == 4 ? In(bin).F32() : 0.0f; }
 
 std::string Fixed100ToBin(float value) {
   // The product of the single and 100 is exact in double, so 1.239 (stored as

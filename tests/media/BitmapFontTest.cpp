@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,20 +29,20 @@ std::string Pimg() {
   return b;
 }
 
-std::string SizeData(int32_t n) {
+std::string SizeData(int32_t n, int32_t advanceA) {
   std::string b;
   Put(b, 96);
   Put(b, 32);
   Put(b, 0);
   for (int32_t i = 0; i < n; ++i) {
-    Put(b, i == 'A' - 32 ? 9 : 6);
+    Put(b, i == 'A' - 32 ? advanceA : 6);
     Put(b, i == 'B' - 32 ? 12 : 10);
   }
   return b;
 }
 
 std::string WriteFont(const TestDir& dir, const std::string& name, uint32_t signature, bool withSizes = true,
-                      int32_t pairs = 96) {
+                      int32_t pairs = 96, int32_t advanceA = 9) {
   TRecordArchive a;
   a.SetFileName(dir / name);
   a.SetSignature(signature);
@@ -48,7 +50,7 @@ std::string WriteFont(const TestDir& dir, const std::string& name, uint32_t sign
   EXPECT_EQ(a.Open(), 0);
   EXPECT_EQ(a.AddRecord("font", Pimg(), 1), 0);
   if (withSizes) {
-    EXPECT_EQ(a.AddRecord("sizedata", SizeData(pairs), 0), 0);
+    EXPECT_EQ(a.AddRecord("sizedata", SizeData(pairs, advanceA), 0), 0);
   }
   return dir / name;
 }
@@ -123,6 +125,33 @@ TEST_F(FontTest, TextOutDrawsPatternsAlongThePen) {
     EXPECT_EQ(q[i].color, 0xFFFF0000u);  // red, in the device's layout
   }
   EXPECT_EQ(graph.CachedFlags(), uint32_t(fxBlend));
+}
+
+// A damaged size table (an advance of 2^31 - 1) and pens at the int limits:
+// every glyph lands where a corner (pen plus glyph side) still fits an int.
+TEST_F(FontTest, WildAdvancesKeepGlyphsInRange) {
+  ASSERT_TRUE(font.Unload());
+  file = WriteFont(dir, "wild.fnt", TRecordArchive::FontSignature, true, 96, INT32_MAX);
+  ASSERT_TRUE(font.LoadFromFile(file, D3DFMT_A4R4G4B4));
+  Log().clear();
+  ASSERT_TRUE(font.TextOut("AAB", 10, 20, 0xFFFFFFFF));
+  auto q = Drawn();
+  ASSERT_EQ(q.size(), 3u);
+  // Advances are kept to 65536 on load.
+  EXPECT_FLOAT_EQ(q[1].x - q[0].x, 65536);
+  EXPECT_FLOAT_EQ(q[2].x - q[1].x, 65536);
+  EXPECT_EQ(font.TextWidth("AAB"), 2 * 65536 + 6);
+
+  // Far out a float cannot tell the glyph's sides apart; only where it lies is checked.
+  for (int32_t x : {INT32_MAX, INT32_MIN}) {
+    for (int32_t scale : {256, 512}) {
+      font.SetScale(scale);
+      font.TextOutEx("AAAB", x, 20, 0xFFFFFFFF, fxBlend);
+      const auto drawn = Drawn();
+      EXPECT_EQ(drawn.size(), 4u);
+      for (const Quad& g : drawn) EXPECT_LE(std::abs(g.x), float(1 << 30)) << x << " at scale " << scale;
+    }
+  }
 }
 
 TEST_F(FontTest, ScaleShrinksGlyphsAndAdvance) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -111,13 +113,25 @@ TEST(FontMetrics, WidthAndHeight) {
   EXPECT_EQ(m.TextHeight("A", 100), 4);
   EXPECT_EQ(m.TextWidth("#$00FF00", 256), 5 + 6 + 8 * 4 + 4 * 2);  // escapes are not skipped here
 
-  // A wild table saturates instead of overflowing.
-  auto data = SizeData(2, 65, {{0x7FFFFFFF, 0x7FFFFFFF}, {-9, 5}});
+  // A wild table is kept to +-65536 on load; only a wild scale still
+  // reaches the int limits, and saturates there.
+  auto data = SizeData(3, 65, {{0x7FFFFFFF, 0x7FFFFFFF}, {-9, 5}, {INT32_MIN, INT32_MIN}});
   TFontMetrics w;
   ASSERT_TRUE(w.Load(data.data(), data.size()));
-  EXPECT_EQ(w.TextWidth("AAAA", 512), 0x7FFFFFFF);
-  EXPECT_EQ(w.TextHeight("A", 512), 0x7FFFFFFF);
+  EXPECT_EQ(w.TextWidth("AAAA", 512), 4 * 131072);
+  EXPECT_EQ(w.TextHeight("A", 512), 131072);
+  EXPECT_EQ(w.TextWidth("C", 256), -65536);
   EXPECT_EQ(w.TextWidth("B", 128), -4);
+  EXPECT_EQ(w.TextWidth("AAAA", INT32_MAX), INT32_MAX);
+  EXPECT_EQ(w.TextHeight("A", INT32_MAX), INT32_MAX);
+  EXPECT_EQ(w.TextWidth("CC", INT32_MAX), INT32_MIN);
+
+  // Pen positions stay within +-2^30 whatever the table, scale or start.
+  for (int32_t x : {0, INT32_MAX, INT32_MIN}) {
+    const auto glyphs = w.Layout("AAAACCCCCC", x, 0, INT32_MAX, false);
+    ASSERT_EQ(glyphs.size(), 10u);
+    for (const TGlyphDraw& g : glyphs) EXPECT_LE(std::abs(int64_t(g.X)), int64_t(1) << 30) << x;
+  }
 }
 
 }  // namespace

@@ -1,11 +1,56 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <optional>
 
 #include "../os/TestDir.h"
 #include "media/TGAReader.h"
+#include "platform/base/Bytes.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime (GCC ships it without the header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+#endif
 
 namespace {
+
+std::atomic<bool> gWatching{false};
+std::atomic<uint64_t> gAsked{0};
+[[maybe_unused]] void OnMalloc(const volatile void*, size_t size) {
+  if (gWatching) gAsked += size;
+}
+[[maybe_unused]] void OnFree(const volatile void*) {}
+
+// Every byte asked of the allocator while `run` runs (frees not subtracted);
+// nothing where the allocator has no hooks.
+template <class Run>
+std::optional<uint64_t> BytesAskedDuring(Run run) {
+#if defined(__SANITIZE_ADDRESS__)
+  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+  if (hooked) {
+    gAsked = 0;
+    gWatching = true;
+    run();
+    gWatching = false;
+    return gAsked.load();
+  }
+#endif
+  run();
+  return std::nullopt;
+}
+
+// The message a loader throws, or "" when it loads.
+template <class Load>
+std::string ErrorOf(Load load) {
+  try {
+    load();
+  } catch (const EImageError& e) {
+    return e.what();
+  }
+  return "";
+}
 
 std::string Header(int type, int mapType, int w, int h, int bits, int descriptor, int idLength = 0) {
   std::string s(18, '\0');
@@ -117,6 +162,104 @@ TEST(Pictures, RoundTrips) {
     odd.SaveToFile(dir / "o.bmp");
   } catch (const EImageError& e) {
     EXPECT_STREQ(e.what(), "Invalid pixel format!");
+  }
+}
+
+// Headers that claim big pictures over a few bytes are refused before any
+// pixel memory is asked for.
+TEST(Pictures, DamagedHeadersAllocateNothingBig) {
+  // A progressive JPEG of 60000 x 60000 (three components, 2 x 2 luma): its
+  // header up to the first scan and nothing else. Decoding would start with
+  // a whole-image coefficient buffer of about 10 GB.
+  auto segment = [](uint8_t marker, std::string body) {
+    const size_t n = body.size() + 2;
+    return std::string{'\xFF', char(marker), char(n >> 8), char(n)} + body;
+  };
+  // SOF2: 8 bits, height and width 0xEA60, then {id, sampling, table} x 3.
+  const std::string frame("\x08\xEA\x60\xEA\x60\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 15);
+  // SOS: the three components with their code tables, then the DC-only band.
+  const std::string scan("\x03\x01\x00\x02\x11\x03\x11\x00\x00\x00", 10);
+  const std::string jpeg = std::string("\xFF\xD8", 2) + segment(0xC2, frame) + segment(0xDA, scan);
+
+  struct Case {
+    const char* what;
+    std::string file;
+    void (TBitmapEx::*load)(const std::string&);
+    const char* message;
+  } cases[] = {
+      {"JPEG 60000 x 60000", jpeg, &TBitmapEx::LoadJPEG, "JPEG error: picture too large"},
+      {"raw TGA 8192 x 8192 x 32, header only", Header(2, 0, 8192, 8192, 32, 0x20), &TBitmapEx::LoadTGA,
+       "TGA file is truncated!"},
+      {"run-length TGA 8192 x 8192, one packet", Header(10, 0, 8192, 8192, 24, 0x20) + "\xFF" + Px(1, 2, 3),
+       &TBitmapEx::LoadTGA, "TGA file is truncated!"},
+  };
+  for (const Case& c : cases) {
+    TBitmapEx b;
+    std::string message;
+    auto asked = BytesAskedDuring([&] { message = ErrorOf([&] { (b.*c.load)(c.file); }); });
+    EXPECT_EQ(message, c.message) << c.what;
+    if (asked) {
+      EXPECT_LT(*asked, uint64_t(1) << 20) << c.what;
+    }
+  }
+}
+
+// A run-length TGA needs at least one packet (a header byte and a pixel) per
+// 128 pixels, a raw one all its pixels: one byte less is refused up front.
+TEST(TGA, ShortestFileThatCanHoldThePicture) {
+  const std::string rle = Header(10, 0, 200, 1, 24, 0x20) + "\xFF" + Px(1, 2, 3) + "\xC7" + Px(4, 5, 6);
+  const std::string raw = Header(2, 0, 2, 2, 32, 0x20) + std::string(16, '\x07');
+  for (const std::string& f : {rle, raw}) {
+    TBitmapEx b;
+    EXPECT_EQ(ErrorOf([&] { b.LoadTGA(f); }), "");
+    EXPECT_EQ(ErrorOf([&] { b.LoadTGA(f.substr(0, f.size() - 1)); }), "TGA file is truncated!");
+  }
+  TBitmapEx b;
+  b.LoadTGA(rle);
+  EXPECT_EQ(b.ScanLine(0)[127 * 3], 1);
+  EXPECT_EQ(b.ScanLine(0)[199 * 3], 4);
+}
+
+// A picture with a side of 0 is refused by every loader and saver, so what
+// is saved always loads back.
+TEST(Pictures, SideOfZeroIsAnError) {
+  auto bmp = [](int32_t w, int32_t h) {
+    std::vector<uint8_t> out;
+    bytes::Writer f(out);
+    f.Str("BM");
+    f.U32(0);
+    f.U32(0);
+    f.U32(54);
+    f.U32(40);
+    f.I32(w);
+    f.I32(h);
+    f.U16(1);
+    f.U16(24);
+    f.Zeros(24);
+    f.Zeros(16);  // pixel bytes enough for either reading of the stride
+    return std::string(out.begin(), out.end());
+  };
+  struct Case {
+    const char* what;
+    std::string file;
+    void (TBitmapEx::*load)(const std::string&);
+    const char* message;
+  } cases[] = {
+      {"BMP 0 wide", bmp(0, 2), &TBitmapEx::LoadBMP, "Bitmap image is not valid"},
+      {"BMP 0 high", bmp(2, 0), &TBitmapEx::LoadBMP, "Bitmap image is not valid"},
+      {"TGA 0 wide", Header(2, 0, 0, 2, 24, 0x20), &TBitmapEx::LoadTGA, "Invalid picture size!"},
+      {"TGA 0 high", Header(10, 0, 2, 0, 24, 0x20), &TBitmapEx::LoadTGA, "Invalid picture size!"},
+  };
+  for (const Case& c : cases) {
+    TBitmapEx b;
+    EXPECT_EQ(ErrorOf([&] { (b.*c.load)(c.file); }), c.message) << c.what;
+  }
+
+  for (auto [w, h] : {std::pair{0, 3}, std::pair{3, 0}}) {
+    TBitmapEx empty;
+    empty.SetSize(w, h, 24);
+    EXPECT_EQ(ErrorOf([&] { empty.SaveBMP(); }), "Invalid picture size!");
+    EXPECT_EQ(ErrorOf([&] { empty.SaveTGA(); }), "Invalid picture size!");
   }
 }
 

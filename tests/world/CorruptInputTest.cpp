@@ -59,14 +59,17 @@ TEST(CorruptInput, CodecReadsStayInsideTheBuffer) {
   std::string frame = c.PackString("name") + c.PackInt16(-2) + c.PackSingle(1.5) + c.PackFixed100(2.5) +
                       c.PackByte(7) + c.PackBool(true);
   std::mt19937 rng(12);
+  int moved = 0;
   for (int i = 0; i < 500; ++i) {
     std::string s = frame;
     for (int k = 1 + int(rng() % 4); k > 0; --k) s[rng() % s.size()] = char(rng());
     s.resize(rng() % (s.size() + 1));
     TCodeConverter r;
-    r.Buffer = s;
     r.ResetReader();
-    for (int k = 0; k < 8; ++k) {
+    r.Buffer = s;
+    const int64_t size = int64_t(s.size());
+    for (int k = 0; k < 8 && !r.AtEnd(); ++k) {
+      const int32_t before = r.Position;
       r.ReadString();
       r.ReadInt16();
       r.ReadInt32();
@@ -74,7 +77,13 @@ TEST(CorruptInput, CodecReadsStayInsideTheBuffer) {
       r.ReadFixed100();
       r.ReadByte();
       r.ReadBool();
+      // Every round takes its fixed-size fields, so it moves on; a field cut
+      // by the end moves at most its own length past the last byte.
+      EXPECT_GT(r.Position, before) << "frame " << i << " round " << k;
+      EXPECT_LE(r.Position, size + 4) << "frame " << i << " round " << k;
     }
-    EXPECT_TRUE(r.AtEnd());
+    EXPECT_TRUE(r.AtEnd()) << "frame " << i;
+    moved += r.Position > 1;
   }
+  EXPECT_GT(moved, 400);  // the frames were read, not found empty
 }
