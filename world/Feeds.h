@@ -11,6 +11,7 @@ struct TCommunicator {
   int32_t Age = 0;
 
   void Add(std::string text, int32_t color) {
+    Age = 0;
     Lines.push_back(std::move(text));
     Colors.push_back(color);
   }
