@@ -5,6 +5,9 @@ set(KAV_GAME_DIR ${CMAKE_BINARY_DIR}/game CACHE INTERNAL "")
 file(MAKE_DIRECTORY ${KAV_GAME_DIR})
 
 find_package(PkgConfig REQUIRED)
+# Linked by each target that includes their headers, so one global target each.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET GLOBAL epoxy)
 
 # kav_game_program(target folder): the executable lands in game/<folder>.
 function(kav_game_program target folder)
