@@ -56,6 +56,13 @@ struct TMatchGlobals {
   int32_t RopeFireLatch = 0;
   bool RopeKeyLatch = false;
   float SwayAngle = 0, SwayVelocity = 0;
+  // Per slot: the enemy a bot chose at the start of its update, -1 none;
+  // its aim and steering later in the same update follow that choice.
+  std::array<int32_t, 32> BotTarget = [] {
+    std::array<int32_t, 32> none{};
+    none.fill(-1);
+    return none;
+  }();
 
   std::string CentreText;
   int32_t CentreTicks = 0;
