@@ -40,6 +40,12 @@ struct TMatchGlobals {
   int32_t ViewCellsX = 20;
   int32_t ViewCellsY = 15;
   float ViewCentreX = 0, ViewCentreY = 0;
+  float ViewZoom = 1.0f;  // the zoom the last frame was drawn with
+  float CameraTargetX = 0, CameraTargetY = 0;  // where the camera eases to
+  float SkyOffsetX = 0, SkyOffsetY = 0;        // sky drift, in texture widths
+  uint8_t MySkin = 0;                          // the local player's skin
+  int32_t RedTotal = 0, BlueTotal = 0;         // team sums shown by the HUD
+  int32_t ChatOpenTicks = 0;                   // ticks the chat line has been open
 
   int32_t ActiveSlots = 0;  // slots simulated here
   int32_t MyFrags = 0;
