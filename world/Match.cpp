@@ -63,7 +63,7 @@ void LoadMatchMap(TWorld& w) {
 
 }  // namespace
 
-void InitGame(TWorld& w, uint8_t modeFlags) {
+bool InitGame(TWorld& w, uint8_t modeFlags) {
   TServices& s = w.Services;
   try {
     s.Net->ClearQueue();
@@ -95,5 +95,7 @@ void InitGame(TWorld& w, uint8_t modeFlags) {
     w.ChatFeed.Add(e.what(), kRed);
     w.HistoryFeed.Add(e.what(), kRed);
     s.FrontEnd->LeaveGame();
+    return false;
   }
+  return true;
 }

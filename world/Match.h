@@ -79,5 +79,5 @@ struct TMatchGlobals {
 };
 
 // Puts the world into a fresh match on MapName. Any failure is answered by
-// a message line and the front end's LeaveGame.
-void InitGame(TWorld& world, uint8_t modeFlags);
+// a message line and the front end's LeaveGame; false then.
+bool InitGame(TWorld& world, uint8_t modeFlags);
