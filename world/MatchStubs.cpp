@@ -13,4 +13,5 @@ void FindBotTarget(TWorld&, TPlayer&, int32_t) {}
 void BotAimPoint(TWorld&, TPlayer&, int32_t) {}
 TBotSteering BotSteering(TWorld&, TPlayer&, int32_t) { return {}; }
 void RecordCentreMessage(TWorld&) {}
+void RecordKillStreak(TWorld&, int32_t) {}
 void RecordJump(TWorld&, int32_t, const TPlayer&) {}
