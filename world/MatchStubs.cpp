@@ -9,4 +9,5 @@ void RopeRetractAndPull(TWorld&, TPlayer&, int32_t) {}
 void RopeForces(TWorld&, TPlayer&, int32_t) {}
 void UpdateDeadPlayer(TWorld&, TPlayer&, bool, bool, int32_t) {}
 void RecordCentreMessage(TWorld&) {}
+void RecordKillStreak(TWorld&, int32_t) {}
 void RecordJump(TWorld&, int32_t, const TPlayer&) {}
