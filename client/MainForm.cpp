@@ -1,5 +1,6 @@
 #include "client/MainForm.h"
 
+#include <SDL.h>
 #include <sys/utsname.h>
 
 #include <cmath>

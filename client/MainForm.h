@@ -1,8 +1,6 @@
 #pragma once
 // The main window: owns the loop and the client state, runs one tick per
 // LoopProcess and one frame per LoopRender.
-#include <SDL.h>
-
 #include <memory>
 
 #include "client/Client.h"
@@ -10,6 +8,10 @@
 #include "media/BitmapFont.h"
 #include "media/FrameTiming.h"
 #include "media/QuadD3D.h"
+
+// SDL's, declared here so that users of the form need not see SDL's headers.
+struct SDL_Window;
+typedef void* SDL_GLContext;
 
 class TMainForm {
  public:

@@ -2,6 +2,7 @@
 // The client's side of the world's services: what exists of the front end
 // so far is plugged into the one world the client owns.
 #include "client/Client.h"
+#include "platform/os/Paths.h"
 #include "world/World.h"
 
 // Streams and channels of the sound library; silent while sound is off.
@@ -24,6 +25,20 @@ class TClientSounds final : public TSounds {
   void SetPan(int32_t channel, int32_t pan) override;
   void StopChannel(int32_t channel) override;
   bool IsPlaying(int32_t channel) override;
+  void RestartMapMusic(const std::string& path) override {
+    if (!Enabled()) return;
+    if (c_.MusicStream) {
+      c_.Sound->Stream_Stop(c_.MusicStream);
+      c_.Sound->Stream_Close(c_.MusicStream);
+      c_.MusicStream = 0;
+    }
+    if (path.empty() || !os::FileExists(path)) return;
+    c_.MusicStream = c_.Sound->Stream_Open(path, audio::kModeLoop);
+    if (!c_.MusicStream) return;
+    c_.MusicChannel = c_.Sound->Stream_PlayEx(audio::kFreeChannel, c_.MusicStream, true);
+    c_.Sound->SetVolume(c_.MusicChannel, c_.MusicVolume);
+    c_.Sound->SetPaused(c_.MusicChannel, false);
+  }
 
  private:
   TClient& c_;

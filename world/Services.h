@@ -72,6 +72,9 @@ class TSounds {
   virtual void SetPan(int32_t channel, int32_t pan) = 0;  // 0 left .. 255 right
   virtual void StopChannel(int32_t channel) = 0;
   virtual bool IsPlaying(int32_t channel) = 0;
+  // Stops the music stream and, when the file exists, loops it at the
+  // music volume; an empty path only stops the music.
+  virtual void RestartMapMusic(const std::string& path) = 0;
 };
 
 // Light pictures and the per-frame light list of the light map.
@@ -208,6 +211,7 @@ class TNullSounds final : public TSounds {
   void SetPan(int32_t, int32_t) override {}
   void StopChannel(int32_t) override {}
   bool IsPlaying(int32_t) override { return false; }
+  void RestartMapMusic(const std::string&) override {}
 };
 
 class TNullRenderHooks final : public TRenderHooks {

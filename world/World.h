@@ -98,6 +98,9 @@ struct TWorld : TSoundProgram {
   int32_t OwnTeam = -1;       // own team: 0 red, 1 blue, -1 none
   bool Recording = false;     // a replay is being recorded
   bool PlayingBack = false;   // a replay is being played
+  // Chosen in the local-game window; the match end walks the rotation.
+  int32_t ScoreLimit = 10;    // frag or capture limit
+  std::vector<std::string> MapRotation;
 
   // The water animation, loaded by the match set-up.
   std::vector<TWaterFrame> WaterFrames;

@@ -1,5 +1,6 @@
 #include "platform/gl/SdlDriver.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "platform/gl/GlDevice.h"

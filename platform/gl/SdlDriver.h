@@ -3,9 +3,13 @@
 // context. The host creates both and keeps them; the driver lists the
 // display's modes, switches to a full-screen mode when the device asks for one
 // (and back when it is destroyed), and presents by swapping the window.
-#include <SDL.h>
+#include <string>
 
 #include "platform/gl/Device.h"
+
+// Declared here so that users of the driver need not see SDL's headers.
+struct SDL_Window;
+typedef void* SDL_GLContext;
 
 namespace gfx {
 

@@ -102,6 +102,8 @@ TEST(ModeList, FullScreenRefreshAndVSync) {
 
 }  // namespace
 
+#include <SDL.h>
+
 #include "platform/gl/SdlDriver.h"
 
 namespace {

@@ -130,6 +130,9 @@ struct RecordingSounds : TSounds {
     auto* ch = Find(c);
     return ch && ch->playing;
   }
+  void RestartMapMusic(const std::string& path) override {
+    calls.push_back("music " + path.substr(path.rfind('/') + 1));
+  }
   // Ends a channel as the library would when its sound ran out.
   void Finish(int32_t c) {
     if (auto* ch = Find(c)) ch->playing = false;
