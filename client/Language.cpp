@@ -13,17 +13,3 @@ const std::string& TLangText::operator[](int n) const {
   static const std::string empty;
   return n >= 0 && n < int(lines_.size()) ? lines_[size_t(n)] : empty;
 }
-
-std::string FormatLang(std::string_view format, std::initializer_list<std::string_view> args) {
-  std::string out;
-  auto next = args.begin();
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
-      if (next != args.end()) out += *next++;
-      ++i;
-    } else {
-      out += format[i];
-    }
-  }
-  return out;
-}

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "world/Text.h"  // FormatLang
+
 class TLangText {
  public:
   bool LoadFromFile(const std::string& path);
@@ -14,7 +16,3 @@ class TLangText {
  private:
   std::vector<std::string> lines_;
 };
-
-// Replaces each "%s" of a language line, in order, with the next argument;
-// other text, including '%' not followed by 's', is kept as it is.
-std::string FormatLang(std::string_view format, std::initializer_list<std::string_view> args);

@@ -57,7 +57,10 @@ bool StartLocalGame(TWorld& w, const TLocalGameSetup& s) {
 
   w.LocalGame = true;
   w.Match.LocalSlot = -1;
-  InitGame(w, s.Mutators);
+  if (!InitGame(w, s.Mutators)) {
+    w.LocalGame = false;
+    return false;
+  }
 
   TMatchState& m = w.Match;
   m.StateSendCounter = 13;

@@ -302,6 +302,7 @@ void SwapInMap(TWorld& w, TMapState& next, bool hadIni) {
   }
 
   w.Map = std::move(next);
+  w.Match.Particles.clear();
   ResetFlag(w, w.Match.Flags[0]);
   ResetFlag(w, w.Match.Flags[1]);
 }

@@ -40,6 +40,12 @@ struct TMatchGlobals {
   int32_t ViewCellsX = 20;
   int32_t ViewCellsY = 15;
   float ViewCentreX = 0, ViewCentreY = 0;
+  float ViewZoom = 1.0f;  // the zoom the last frame was drawn with
+  float CameraTargetX = 0, CameraTargetY = 0;  // where the camera eases to
+  float SkyOffsetX = 0, SkyOffsetY = 0;        // sky drift, in texture widths
+  uint8_t MySkin = 0;                          // the local player's skin
+  int32_t RedTotal = 0, BlueTotal = 0;         // team sums shown by the HUD
+  int32_t ChatOpenTicks = 0;                   // ticks the chat line has been open
 
   int32_t ActiveSlots = 0;  // slots simulated here
   int32_t MyFrags = 0;
@@ -56,6 +62,13 @@ struct TMatchGlobals {
   int32_t RopeFireLatch = 0;
   bool RopeKeyLatch = false;
   float SwayAngle = 0, SwayVelocity = 0;
+  // Per slot: the enemy a bot chose at the start of its update, -1 none;
+  // its aim and steering later in the same update follow that choice.
+  std::array<int32_t, 32> BotTarget = [] {
+    std::array<int32_t, 32> none{};
+    none.fill(-1);
+    return none;
+  }();
 
   std::string CentreText;
   int32_t CentreTicks = 0;
@@ -66,5 +79,5 @@ struct TMatchGlobals {
 };
 
 // Puts the world into a fresh match on MapName. Any failure is answered by
-// a message line and the front end's LeaveGame.
-void InitGame(TWorld& world, uint8_t modeFlags);
+// a message line and the front end's LeaveGame; false then.
+bool InitGame(TWorld& world, uint8_t modeFlags);

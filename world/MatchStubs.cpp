@@ -1,6 +1,5 @@
-// Rope, dead body, bots and replay records are called by the player update
+// Rope, dead body and replay records are called by the player update
 // before they exist; until then they do nothing.
-#include "world/Bots.h"
 #include "world/Ragdoll.h"
 #include "world/Replay.h"
 #include "world/Rope.h"
@@ -9,8 +8,6 @@ void RopeInput(TWorld&, TPlayer&, bool, bool, int32_t) {}
 void RopeRetractAndPull(TWorld&, TPlayer&, int32_t) {}
 void RopeForces(TWorld&, TPlayer&, int32_t) {}
 void UpdateDeadPlayer(TWorld&, TPlayer&, bool, bool, int32_t) {}
-void FindBotTarget(TWorld&, TPlayer&, int32_t) {}
-void BotAimPoint(TWorld&, TPlayer&, int32_t) {}
-TBotSteering BotSteering(TWorld&, TPlayer&, int32_t) { return {}; }
 void RecordCentreMessage(TWorld&) {}
+void RecordKillStreak(TWorld&, int32_t) {}
 void RecordJump(TWorld&, int32_t, const TPlayer&) {}

@@ -35,6 +35,9 @@ struct LocalStart {
     w->Services.RandomOverride = &random;
     w->Services.FrontEnd = &front;
     if (!botnicks.empty()) folder.Write("Bin/botnicks.txt", botnicks);
+    // The match set-up loads the water frames and the map.
+    folder.WriteWaterFrames();
+    for (const char* map : {"DM_Hills", "Ctf_Dunes", "CTF_One", "DM_Two", "DM_Replayed"}) folder.WriteSampleMap(map);
     setup.SelectedMap = "DM_Hills";
     setup.PlayerName = "Zed";
   }
@@ -229,7 +232,7 @@ TEST(LocalMatch, MapMusicOnlyWithSound) {
     RecordingSounds sounds;
     sounds.enabled = on;
     s.w->Services.Sound = &sounds;
-    s.w->Map.MapMusic = "theme.ogg";
+    s.folder.WriteIni("DM_Hills", s.folder.Read("Maps/DM_Hills/map.ini") + "[Music]\r\nname=theme.ogg\r\n");
     ASSERT_TRUE(s.Start());
     std::vector<std::string> music;
     for (const auto& call : sounds.calls)

@@ -1,5 +1,6 @@
 #include "MapFixture.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "platform/base/Bytes.h"
 #include "platform/os/IniFile.h"
 #include "world/World.h"
 
@@ -164,5 +166,40 @@ void MapFixture::WriteFullMap(const std::string& map, int32_t objects, int32_t w
     for (int32_t t = 0; t < 16; ++t)
       tris.push_back({-100 + t * 10, -100, -90 + t * 10, -100 + t * 5, -100 + t * 10, 100 - t * 5});
     WriteObject(kinds[k], faces, tris);
+  }
+}
+
+void MapFixture::WriteWaterFrames() const {
+  constexpr int32_t side = 32;
+  for (int32_t f = 1; f <= 114; ++f) {
+    // A bottom-up 24-bit BMP; rows of 96 bytes need no padding.
+    std::vector<uint8_t> b;
+    bytes::Writer wr(b);
+    const uint32_t pixelBytes = side * side * 3;
+    wr.U8('B');
+    wr.U8('M');
+    wr.U32(54 + pixelBytes);
+    wr.U32(0);
+    wr.U32(54);
+    wr.U32(40);
+    wr.I32(side);
+    wr.I32(side);
+    wr.U16(1);
+    wr.U16(24);
+    wr.U32(0);
+    wr.U32(pixelBytes);
+    wr.I32(2835);
+    wr.I32(2835);
+    wr.U32(0);
+    wr.U32(0);
+    for (int32_t y = 0; y < side; ++y)
+      for (int32_t x = 0; x < side; ++x) {
+        wr.U8(uint8_t(f + x));  // blue
+        wr.U8(uint8_t(y));      // green
+        wr.U8(0);               // red
+      }
+    char name[16];
+    std::snprintf(name, sizeof name, "wfx%04d.bmp", int(f));
+    Write(std::string("Texture/Water/Effect/") + name, std::string(b.begin(), b.end()));
   }
 }

@@ -53,6 +53,9 @@ class MapFixture {
   // A map of the size of a real one: objects objects of a few kinds, 32
   // spawn points, waypoints, all 16 power-ups and 8 lights.
   void WriteFullMap(const std::string& map, int32_t objects = 60, int32_t waypoints = 150) const;
+  // The 114 water animation frames "Texture/Water/Effect/wfx0001.bmp".. as
+  // small 32 x 32 BMP files (blue rising with the frame number).
+  void WriteWaterFrames() const;
 
  private:
   std::string root_;

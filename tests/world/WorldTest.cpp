@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "world/Letters.h"
 #include "world/World.h"
 
 TEST(World, FreshWorldIsEmptyAndHeadless) {
@@ -55,4 +56,11 @@ TEST(World, SeededRandomRepeatsAndStaysInRange) {
   TWorld w;
   EXPECT_EQ(&w.Services.Random(), &w.Services.OwnRandom);
   EXPECT_EQ(w.Services.Clock->TickCount(), 0u);
+}
+
+TEST(World, PolishLettersFoldToAscii) {
+  EXPECT_EQ(FoldPolishLetters("\x8F\xF3\xB3"), "Zol");
+  EXPECT_EQ(FoldPolishLetters("\x8C\x8F\x9C\x9F\xA3\xA5\xAF\xB3\xB9\xBF\xC6\xCA\xD1\xD3\xE6\xEA\xF1\xF3"),
+            "SZszLAZlazCENOceno");
+  EXPECT_EQ(FoldPolishLetters("plain \xE9 text"), "plain \xE9 text");
 }
