@@ -10,7 +10,7 @@
 #include "world/Projectiles.h"
 #include "world/Replay.h"
 #include "world/Spawn.h"
-#include "world/Text.h"
+#include "world/Letters.h"
 #include "world/WeaponTable.h"
 #include "world/World.h"
 
@@ -30,12 +30,6 @@ std::string Line(TWorld& w, int32_t n) { return w.Services.Language->Line(n); }
 bool Connected(TWorld& w) { return w.Services.Net->Connected(); }
 
 float Speed(const TPlayer& p) { return std::sqrt(p.VelX * p.VelX + p.VelY * p.VelY); }
-
-void SetCentre(TWorld& w, const std::string& text, int32_t ticks) {
-  w.Match.CentreText = text;
-  w.Match.CentreTicks = ticks;
-  RecordCentreMessage(w);
-}
 
 // Deletes the first line once the feed is older than 350 ticks.
 template <typename Feed>
@@ -217,26 +211,6 @@ void FlagReturns(TWorld& w) {
   }
 }
 
-// Capture the flag in a local game: taking the enemy flag, returning the own one.
-void FlagTouches(TWorld& w, int32_t i) {
-  TMatchState& m = w.Match;
-  const TPlayer& p = m.Players[size_t(i)];
-  if (p.Dead || p.Absent || (p.Team != 0 && p.Team != 1)) return;
-  TFlag& enemy = m.Flags[p.Team == 0 ? 1 : 0];
-  TFlag& own = m.Flags[p.Team == 0 ? 0 : 1];
-  const std::string& name = m.PlayerList[size_t(i)].Name;
-  if (enemy.Carrier == -1 && Distance(p.X, p.Y, float(enemy.X), float(enemy.Y)) < kPickupRadius) {
-    enemy.Carrier = m.PlayerList[size_t(i)].Id;
-    SetCentre(w, name + "^3 " + Line(w, p.Team == 0 ? 50 : 49), 120);
-    PlayAnnouncer(w, p.Team == 0 ? 1 : 0);
-  }
-  if (own.Carrier == -1 && FlagAwayFromBase(w, own) && Distance(p.X, p.Y, float(own.X), float(own.Y)) < kPickupRadius) {
-    ResetFlag(w, own);
-    SetCentre(w, Line(w, p.Team == 0 ? 53 : 54), 120);
-    PlayAnnouncer(w, p.Team == 0 ? 2 : 3);
-  }
-}
-
 void MovementSound(TWorld& w, TPlayer& p, int32_t i) {
   const float speed = Speed(p);
   if (speed > 6) {
@@ -244,8 +218,7 @@ void MovementSound(TWorld& w, TPlayer& p, int32_t i) {
     if (p.MoveSoundChannel == -1)
       p.MoveSoundChannel =
           PlaySoundAt(w, 59, Trunc(p.X), Trunc(p.Y), volume, w.Match.PlayerSoundOwner[size_t(i)]);
-    for (auto& ch : w.SoundChannels)
-      if (ch.Channel == p.MoveSoundChannel && p.MoveSoundChannel >= 0) ch.Factor = volume;
+    if (TChannelProp* ch = FindSoundChannel(w, p.MoveSoundChannel)) ch->Factor = volume;
   } else if (p.MoveSoundChannel != -1) {
     StopChannel(w, p.MoveSoundChannel);
     p.MoveSoundChannel = -1;
@@ -288,7 +261,7 @@ void Players(TWorld& w) {
       RecordPlayerState(w, i);
       if (p.RopeOut != ropeOut || p.Sliding != sliding) RecordPlayerStatus(w, i);
     }
-    if (w.LocalGame && w.GameType == 2) FlagTouches(w, i);
+    if (w.LocalGame && w.GameType == 2) TakeOrReturnFlags(w, i);
     if (sliding && !p.Sliding) p.TapTimer.fill(-10);
   }
 }

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "platform/base/Bytes.h"
+#include "platform/base/Numbers.h"
 #include "platform/os/Paths.h"
 #include "world/Geometry.h"
+#include "world/LocalMatch.h"
 #include "world/Shots.h"
 #include "world/World.h"
 
@@ -454,6 +456,65 @@ TReplayLine StopReplay(TWorld& w) {
     return {"Playing stopped.", kWhite};
   }
   return {"Did nothing.", kWhite};
+}
+
+std::vector<TReplayLine> PlayReplay(TWorld& w, const std::string& name) {
+  std::vector<TReplayLine> lines;
+  if (w.InGame) w.Services.FrontEnd->LeaveGame();
+  if (w.PlayingBack) {
+    lines.push_back({"Playing replay now. Use stop_replay to stop it.", kWhite});
+    return lines;
+  }
+  const TReplayLine failed{"Could not open the file.", kRed};
+  std::string file;
+  if (!os::IsPlainName(name) || !os::ReadFile(w.Services.DataPath("Replays/" + name + ".rep"), file) ||
+      file.size() > kMaxReplayBytes) {
+    lines.push_back(failed);
+    return lines;
+  }
+  bytes::Reader r(file);
+  const int32_t n = r.I32();
+  const std::string map = n >= 0 && size_t(n) <= r.Left() ? r.Str(size_t(n)) : std::string();
+  const float scaleX = r.F32(), scaleY = r.F32();
+  const uint8_t mutators = r.U8();
+  const int32_t localSlot = r.I32();
+  const int32_t gameType = r.I32();
+  const int32_t count = r.I32();
+  std::array<TPlayerListEntry, kMaxPlayers> list;
+  if (count == kMaxPlayers)
+    for (auto& e : list) ReadPlayerListEntry(r, e);
+  r.I32();  // the game type again
+  const bool sound = r.Ok() && os::IsPlainName(map) && Finite(scaleX) && scaleX > 0 && Finite(scaleY) &&
+                     scaleY > 0 && localSlot >= -1 && localSlot < kMaxPlayers && gameType >= 0 && gameType <= 2 &&
+                     count == kMaxPlayers;
+  if (!sound) {
+    lines.push_back(failed);
+    return lines;
+  }
+
+  w.PlayingBack = true;
+  TLocalGameSetup setup;
+  setup.Map = map;
+  setup.Mutators = mutators;
+  setup.BotCount = "0";
+  if (!StartLocalGame(w, setup)) {
+    ClosePlayback(w);
+    lines.push_back(failed);
+    return lines;
+  }
+  TReplayState& rs = w.Replay;
+  rs.ReplayScaleX = scaleX;
+  rs.ReplayScaleY = scaleY;
+  rs.ReplayData.assign(file.begin(), file.end());
+  rs.ReplayPos = r.Pos();
+  TMatchState& m = w.Match;
+  for (auto& p : m.Players) p.Absent = 1;
+  m.LocalSlot = localSlot;
+  w.GameType = gameType;
+  m.PlayerList = list;
+  m.ActiveSlots = kMaxPlayers;
+  lines.push_back({"Started playing!", kWhite});
+  return lines;
 }
 
 bool PlayBackTick(TWorld& w) {

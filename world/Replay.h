@@ -60,8 +60,6 @@ void RecordHeadShot(TWorld& world);
 void RecordKillStreak(TWorld& world, int32_t count);
 // The centre message as it stands now.
 void RecordCentreMessage(TWorld& world);
-// The local player's kill streak after a kill.
-void RecordKillStreak(TWorld& world, int32_t streakCount);
 // A raised dash of the slot: Dash and the three bytes after it.
 void RecordJump(TWorld& world, int32_t slot, const TPlayer& player);
 // Ends the tick's records and writes them to the file.
