@@ -69,6 +69,8 @@ class TClientFrontEnd final : public TFrontEnd {
   std::string PlayerName() override { return c_.PlayerName; }
   bool ServerAddressGiven() override { return false; }
   void LeaveGame() override {}
+  void CloseChatLine() override {}
+  std::string SelectedLocalMap() override { return std::string(); }
 
  private:
   const TClient& c_;

@@ -85,6 +85,8 @@ class TRenderHooks {
   virtual int32_t LoadLightBitmap(const std::string& path) = 0;
   virtual void FreeLightBitmap(int32_t handle) = 0;
   virtual void ClearFrameLights() = 0;
+  // A map light of the frame: a light picture at a point of the view.
+  virtual void AddLight(int32_t handle, float intensity, float x, float y) = 0;
   // Rebuilds the light map for the normal or the night view.
   virtual void RenderLightMap(bool nocto) = 0;
   // A light of the frame from one of the built-in light pictures.
@@ -139,6 +141,10 @@ class TFrontEnd {
   virtual bool ServerAddressGiven() = 0;
   // Back to the menu (the match could not be set up, or it ended).
   virtual void LeaveGame() = 0;
+  // Empties the chat line and closes it.
+  virtual void CloseChatLine() = 0;
+  // The map selected in the local-game window.
+  virtual std::string SelectedLocalMap() = 0;
 };
 
 // The local user's keyboard and mouse. Key codes are DirectInput codes
@@ -219,6 +225,7 @@ class TNullRenderHooks final : public TRenderHooks {
   int32_t LoadLightBitmap(const std::string&) override { return -1; }
   void FreeLightBitmap(int32_t) override {}
   void ClearFrameLights() override {}
+  void AddLight(int32_t, float, float, float) override {}
   void RenderLightMap(bool) override {}
   void AddBuiltInLight(int32_t, float, float, float) override {}
 };
@@ -258,6 +265,8 @@ class TNullFrontEnd final : public TFrontEnd {
   std::string PlayerName() override { return "Nick"; }
   bool ServerAddressGiven() override { return false; }
   void LeaveGame() override {}
+  void CloseChatLine() override {}
+  std::string SelectedLocalMap() override { return std::string(); }
 };
 
 class TNullInput final : public TInput {

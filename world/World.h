@@ -13,11 +13,13 @@
 
 #include "world/Feeds.h"
 #include "world/Flags.h"
+#include "world/GameTick.h"
 #include "world/Map.h"
 #include "world/MapObjects.h"
 #include "world/Match.h"
 #include "world/Particles.h"
 #include "world/Player.h"
+#include "world/Replay.h"
 #include "world/Services.h"
 #include "world/Shots.h"
 #include "world/Sound.h"
@@ -64,7 +66,7 @@ struct TMapState {
 
 // The state of one match; the defaults are those of a fresh match. Each
 // part of the simulation keeps its share in a base of its own file.
-struct TMatchState : TMatchGlobals, TShotsMatch, TParticlesMatch, TSoundMatch {
+struct TMatchState : TMatchGlobals, TGameTickMatch, TShotsMatch, TParticlesMatch, TSoundMatch {
   int32_t LocalSlot = -1;  // slot of the local player, -1 none
   int32_t MyId = 0;        // own network id
   uint8_t MutatorFlags = 0;
@@ -101,6 +103,9 @@ struct TWorld : TSoundProgram {
   // Chosen in the local-game window; the match end walks the rotation.
   int32_t ScoreLimit = 10;    // frag or capture limit
   std::vector<std::string> MapRotation;
+
+  // The replay file being recorded or played.
+  TReplayState Replay;
 
   // The water animation, loaded by the match set-up.
   std::vector<TWaterFrame> WaterFrames;

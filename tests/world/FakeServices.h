@@ -150,6 +150,14 @@ struct RecordingRender : TRenderHooks {
   }
   void FreeLightBitmap(int32_t h) override { freed.push_back(h); }
   void ClearFrameLights() override { ++frameLightClears; }
+  struct MapLight {
+    int32_t handle;
+    float intensity, x, y;
+  };
+  std::vector<MapLight> mapLights;
+  void AddLight(int32_t handle, float intensity, float x, float y) override {
+    mapLights.push_back({handle, intensity, x, y});
+  }
   std::vector<bool> lightMaps;  // nocto flag per rebuild
   void RenderLightMap(bool nocto) override { lightMaps.push_back(nocto); }
   struct Light {
@@ -185,6 +193,13 @@ struct FakeFrontEnd : TFrontEnd {
   std::string PlayerName() override { return name; }
   bool ServerAddressGiven() override { return serverAddress; }
   void LeaveGame() override { ++leaveGameCalls; }
+  int32_t chatCloses = 0;
+  void CloseChatLine() override {
+    ++chatCloses;
+    chatOpen = false;
+  }
+  std::string selectedMap;
+  std::string SelectedLocalMap() override { return selectedMap; }
 };
 
 // Scripted keyboard and mouse: the test sets what is held and pressed.
