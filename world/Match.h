@@ -56,6 +56,7 @@ struct TMatchGlobals {
   int32_t RopeFireLatch = 0;
   bool RopeKeyLatch = false;
   float SwayAngle = 0, SwayVelocity = 0;
+  int32_t ProbeHits = 0;  // movement probes of the last player update that met the world
 
   std::string CentreText;
   int32_t CentreTicks = 0;
