@@ -69,6 +69,7 @@ struct TMatchGlobals {
     none.fill(-1);
     return none;
   }();
+  int32_t ProbeHits = 0;  // movement probes of the last player update that met the world
 
   std::string CentreText;
   int32_t CentreTicks = 0;
