@@ -3,23 +3,20 @@
 
 #include <memory>
 
+#include "FakeServices.h"
 #include "MapFixture.h"
 #include "world/World.h"
 
 namespace {
 
-struct FixedDetail : TFrontEnd {
-  int32_t level;
-  explicit FixedDetail(int32_t l) : level(l) {}
-  int32_t DetailLevel() override { return level; }
-};
 
 void LoadFullMap(benchmark::State& state) {
   MapFixture fx;
   fx.WriteFullMap("full", int32_t(state.range(0)));
   auto world = std::make_unique<TWorld>();
   fx.Use(*world);
-  FixedDetail detail(int32_t(state.range(1)));  // below 2 the ground is baked
+  FakeFrontEnd detail;
+  detail.detail = int32_t(state.range(1));  // below 2 the ground is baked
   world->Services.FrontEnd = &detail;
   for (auto _ : state) {
     LoadMap(*world, "full");

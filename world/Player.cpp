@@ -129,31 +129,6 @@ void Aim(TWorld& w, TPlayer& p, bool Controlled, bool IsBot) {
   }
 }
 
-bool FlagOnBase(const TWorld& w, int32_t team) {
-  const TFlag& f = w.Match.Flags[size_t(team)];
-  return f.X == w.Map.FlagBases[size_t(2 * team)] && f.Y == w.Map.FlagBases[size_t(2 * team + 1)];
-}
-
-// A carrier brings the enemy flag to its own flag standing at home.
-void FlagCapture(TWorld& w, TPlayer& p, int32_t slot) {
-  if (p.Team != teamRed && p.Team != teamBlue) return;
-  const int32_t id = w.Match.PlayerList[size_t(slot)].Id;
-  if (id < 0) return;
-  const int32_t own = p.Team, enemy = 1 - p.Team;
-  TFlag& carried = w.Match.Flags[size_t(enemy)];
-  const TFlag& home = w.Match.Flags[size_t(own)];
-  if (carried.Carrier != id || !FlagOnBase(w, own)) return;
-  if (!(Distance(float(carried.X), float(carried.Y), float(home.X), float(home.Y)) < 48)) return;
-  w.Match.CentreText = w.Services.Language->Line(own == teamBlue ? 56 : 55);
-  carried.Carrier = -1;
-  PlayAnnouncer(w, own == teamBlue ? 7 : 6);
-  ResetFlag(w, carried);
-  w.Match.PlayerList[size_t(slot)].Score += 1;
-  p.BonusMeter = std::min(100, p.BonusMeter + 20);
-  w.Match.CentreTicks = 120;
-  RecordCentreMessage(w);
-}
-
 void NightVision(TWorld& w, TPlayer& p, int32_t slot) {
   if (!ActionHeld(w, TAction::Nocto)) {
     p.NoctoLatch = 0;
@@ -557,7 +532,7 @@ void AliveUpdate(TWorld& w, TPlayer& p, bool Controlled, bool IsBot, int32_t slo
   Blood(w, p);
   if (!w.PlayingBack) Aim(w, p, Controlled, IsBot);
   if (Controlled && !(w.Match.MutatorFlags & mutNoRope)) RopeInput(w, p, Controlled, IsBot, slot);
-  if (w.LocalGame) FlagCapture(w, p, slot);
+  if (w.LocalGame) CaptureFlag(w, slot);
   if (user) NightVision(w, p, slot);
   if (IsBot) FindBotTarget(w, p, slot);
   p.MoveTimer = p.Moving ? 40 : std::max(0, p.MoveTimer - 1);
