@@ -14,3 +14,5 @@ void BotAimPoint(TWorld&, TPlayer&, int32_t) {}
 TBotSteering BotSteering(TWorld&, TPlayer&, int32_t) { return {}; }
 void RecordCentreMessage(TWorld&) {}
 void RecordJump(TWorld&, int32_t, const TPlayer&) {}
+void RecordShot(TWorld&, float, float, float, float, uint8_t, int32_t, int32_t, int32_t) {}
+void RecordHeadShot(TWorld&) {}
