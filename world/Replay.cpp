@@ -302,7 +302,7 @@ void WriteFlag(std::vector<uint8_t>& v, const TFlag& f) {
   out.F32(f.ClothY);
 }
 
-void RecordShot(TWorld& w, float angle, float timeSeed, float x, float y, uint8_t value, uint8_t weapon,
+void RecordShot(TWorld& w, float angle, float timeSeed, float x, float y, uint8_t value, int32_t weapon,
                 int32_t shotId, int32_t slot) {
   TRecord r(w, recShot);
   if (!r.on) return;
@@ -311,7 +311,7 @@ void RecordShot(TWorld& w, float angle, float timeSeed, float x, float y, uint8_
   r.out.F32(x);
   r.out.F32(y);
   r.out.U8(value);
-  r.out.U8(weapon);
+  r.out.U8(uint8_t(weapon));
   r.out.Zeros(2);
   r.out.I32(shotId);
   r.out.I32(slot);

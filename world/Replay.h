@@ -49,7 +49,8 @@ std::vector<TReplayLine> PlayReplay(TWorld& world, const std::string& name);
 TReplayLine StopReplay(TWorld& world);
 
 // The writers; each does nothing unless recording.
-void RecordShot(TWorld& world, float angle, float timeSeed, float x, float y, uint8_t value, uint8_t weapon,
+// A fired shot as FireWeapon received it; the weapon is kept as a byte.
+void RecordShot(TWorld& world, float angle, float timeSeed, float x, float y, uint8_t value, int32_t weapon,
                 int32_t shotId, int32_t slot);
 void RecordPlayerState(TWorld& world, int32_t slot);
 void RecordFlag(TWorld& world, int32_t team);

@@ -48,3 +48,9 @@ void FireWeapon(TWorld& world, int32_t weapon, int32_t slot, int32_t& outShotId,
                 int32_t shotId, float x, float y, uint8_t value);
 // Queues the item the local player drops at death.
 void SendWeaponDrop(TWorld& world, int32_t weapon, int32_t ammo, float x, float y);
+
+// Where this client hears and feels the world: the local player, or the
+// centre of the camera's view while there is none.
+void HearingPoint(const TWorld& world, float& x, float& y);
+// The life of a shot of that speed that ends after about 872 pixels.
+int32_t RangeLife(float speed);
