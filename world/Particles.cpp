@@ -67,6 +67,7 @@ void CreationEffects(TWorld& w, float x, float y, int32_t kind) {
       PlaySoundAt(w, 43, sx, sy, 1, w.Match.WorldSoundOwner);
       PlayFarSound(w, 43, float(FarSoundFactor(w, sx, sy) / 3));
       w.Match.FlashBrightness = std::min(w.Match.FlashBrightness + 255, 255);
+      w.Match.FlashOffset = 4;
       break;
     default:
       break;

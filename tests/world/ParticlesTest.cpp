@@ -79,6 +79,7 @@ TEST_F(ParticlesTest, CreationSoundsAndTheBigFlash) {
   EXPECT_EQ(SoundIds(), (std::vector<int32_t>{43, 43}));
   EXPECT_EQ(w->SoundChannels[1].Factor, 0.0);  // at the listener the far half is silent
   EXPECT_EQ(w->Match.FlashBrightness, 255);
+  EXPECT_EQ(w->Match.FlashOffset, 4);
 }
 
 // A full list skips new effects but never their sounds, and keeps the old ones.
