@@ -136,12 +136,7 @@ bool BotCanSee(const TWorld& w, const TPlayer& bot, float x, float y) {
   if (!std::isfinite(d)) return false;
   const float a = PointAngle(bot.X, bot.Y, x, y);
   const double ux = SinDeg(a), uy = CosDeg(a);
-  const int32_t n = Trunc(d / kBotSightStep);
-  for (int32_t k = 0; k <= n; ++k) {
-    const double along = double(k) * kBotSightStep;
-    if (IsSolidAt(w, float(bot.X + along * ux), float(bot.Y + along * uy))) return false;
-  }
-  return true;
+  return !IsSolidOnSamples(w, bot.X, bot.Y, ux, uy, kBotSightStep, Trunc(d / kBotSightStep));
 }
 
 int32_t FindBotTarget(TWorld& w, TPlayer& bot, int32_t Slot) {

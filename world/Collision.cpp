@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "world/Geometry.h"
 #include "platform/base/Numbers.h"
@@ -68,17 +69,46 @@ void UpdateObstacleBox(T3DObject& o) {
   o.ObstacleBoxCount = int32_t(o.ObstacleBounds.size());
 }
 
-bool IsSolidAt(const TWorld& world, float x, float y) {
-  bool solid = false;
+namespace {
+
+bool ObjectHolds(const T3DObject& o, float x, float y) {
+  if (!ObjectMayHold(o, x, y)) return false;
   float unused = 0;
+  const size_t n = TriangleSlots(o);
+  for (size_t t = 0; t < n; ++t)
+    if (InBox(o.ObstacleBounds[t], x, y) && HitTriangle(TriangleOf(o, t), unused, x, y, 0, 0)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool IsSolidAt(const TWorld& world, float x, float y) {
+  for (const T3DObject& o : world.Map.WorldObjects)
+    if (ObjectHolds(o, x, y)) return true;
+  return false;
+}
+
+bool IsSolidOnSamples(const TWorld& world, float x0, float y0, double ux, double uy, float step, int32_t last) {
+  if (last < 0) return false;
+  const double far = double(last) * step;
+  const float x1 = float(x0 + far * ux), y1 = float(y0 + far * uy);
+  const float minX = std::min(x0, x1), maxX = std::max(x0, x1), minY = std::min(y0, y1), maxY = std::max(y0, y1);
+  // Only objects whose gate box meets the samples' box can hold a sample.
+  std::vector<const T3DObject*> near;
   for (const T3DObject& o : world.Map.WorldObjects) {
-    if (!ObjectMayHold(o, x, y)) continue;
-    const size_t n = TriangleSlots(o);
-    for (size_t t = 0; t < n; ++t) {
-      if (InBox(o.ObstacleBounds[t], x, y) && HitTriangle(TriangleOf(o, t), unused, x, y, 0, 0)) solid = true;
-    }
+    const bool gated = o.ObstacleBoxCount == int32_t(o.ObstacleBounds.size());
+    const TObstacleBounds& b = o.ObstacleBox;
+    if (!gated || !(b.MaxX < minX - 1 || b.MinX > maxX + 1 || b.MaxY < minY - 1 || b.MinY > maxY + 1))
+      near.push_back(&o);
   }
-  return solid;
+  if (near.empty()) return false;
+  for (int32_t k = 0; k <= last; ++k) {
+    const double along = double(k) * step;
+    const float x = float(x0 + along * ux), y = float(y0 + along * uy);
+    for (const T3DObject* o : near)
+      if (ObjectHolds(*o, x, y)) return true;
+  }
+  return false;
 }
 
 namespace {

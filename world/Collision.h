@@ -25,6 +25,10 @@ void UpdateObstacleBox(T3DObject& object);
 // Every triangle counts, also one outside the mesh and one of an object
 // without a mesh.
 bool IsSolidAt(const TWorld& world, float x, float y);
+// IsSolidAt of the points (x0 + k * step * ux, y0 + k * step * uy), k = 0..last,
+// each computed in double and rounded to float; the objects out of their
+// reach are left out once for all points.
+bool IsSolidOnSamples(const TWorld& world, float x0, float y0, double ux, double uy, float step, int32_t last);
 
 // Walks from (x0, y0) towards (x1, y1) in steps of `step` pixels (at least
 // one step) and reports whether something was hit. hitPoint and hitPlayer

@@ -235,3 +235,29 @@ TEST(Collision, ManyObjectsAndMissingGatesGiveTheSameTraces) {
 }
 
 }  // namespace
+
+// Samples along a line give what IsSolidAt gives for each of them.
+TEST(Collision, SamplesAlongALineAgreeWithPointTests) {
+  MapFixture fx;
+  fx.WriteFullMap("full");
+  auto w = std::make_unique<TWorld>();
+  fx.Use(*w);
+  LoadMap(*w, "full");
+  uint64_t seed = 99;
+  auto next = [&] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return double(seed >> 11) * 0x1.0p-53;
+  };
+  for (int32_t i = 0; i < 400; ++i) {
+    const float x0 = float(next() * 4096), y0 = float(next() * 4096);
+    const float a = float(next() * 360);
+    const double ux = SinDeg(a), uy = CosDeg(a);
+    const int32_t last = int32_t(next() * 40);
+    bool any = false;
+    for (int32_t k = 0; k <= last; ++k) {
+      const double along = double(k) * 16.0f;
+      any = any || IsSolidAt(*w, float(x0 + along * ux), float(y0 + along * uy));
+    }
+    ASSERT_EQ(IsSolidOnSamples(*w, x0, y0, ux, uy, 16, last), any) << i;
+  }
+}
