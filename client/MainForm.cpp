@@ -13,6 +13,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Paths.h"
+#include "world/GameTick.h"
 
 TMainForm::TMainForm(TApplication& app, TClient& client) : Loop(app), app_(app), c_(client) {
   Loop.SetFPS(40);
@@ -243,7 +244,8 @@ void TMainForm::LoopProcess(TFrameTimer&) {
       c_.Sound->CD_Stop(0);
       c_.CdTrack = -1;
     }
-    AdvanceGameClock(*c_.World);
+    // The game tick, the animation phase and the positional sound channels.
+    RunMatchTick(*c_.World);
   }
 }
 
