@@ -28,17 +28,27 @@ long ResidentKiB() {
   return n == 2 ? resident * 4 : 0;
 }
 
-void BM_MatchTick31Bots(benchmark::State& state) {
+// A game folder with a full-size free-for-all map for 31 bots.
+struct TBenchFolder {
   MapFixture fx;
-  fx.WriteWaterFrames();
-  fx.Write("Bin/botnicks.txt", Names());
-  fx.WriteFullMap("DM_Full");
-  sim::TSimOptions o;
-  o.Root = fx.Root();
-  o.Map = "DM_Full";
-  o.Bots = 31;
-  o.Seed = 5;
-  sim::TSimMatch match(o);
+  TBenchFolder() {
+    fx.WriteWaterFrames();
+    fx.Write("Bin/botnicks.txt", Names());
+    fx.WriteFullMap("DM_Full");
+  }
+  sim::TSimOptions Options(uint64_t seed) const {
+    sim::TSimOptions o;
+    o.Root = fx.Root();
+    o.Map = "DM_Full";
+    o.Bots = 31;
+    o.Seed = seed;
+    return o;
+  }
+};
+
+void BM_MatchTick31Bots(benchmark::State& state) {
+  TBenchFolder folder;
+  sim::TSimMatch match(folder.Options(5));
   if (!match.Start()) {
     state.SkipWithError("the match did not start");
     return;
@@ -59,17 +69,9 @@ BENCHMARK(BM_MatchTick31Bots)->Iterations(4000);
 // Memory over a long match: what the resident set grows by from tick 1,000
 // to tick 20,000.
 void BM_MatchMemory20000Ticks(benchmark::State& state) {
-  MapFixture fx;
-  fx.WriteWaterFrames();
-  fx.Write("Bin/botnicks.txt", Names());
-  fx.WriteFullMap("DM_Full");
-  sim::TSimOptions o;
-  o.Root = fx.Root();
-  o.Map = "DM_Full";
-  o.Bots = 31;
-  o.Seed = 6;
+  TBenchFolder folder;
   for (auto _ : state) {
-    sim::TSimMatch match(o);
+    sim::TSimMatch match(folder.Options(6));
     if (!match.Start()) {
       state.SkipWithError("the match did not start");
       return;

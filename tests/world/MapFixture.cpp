@@ -1,15 +1,22 @@
 #include "MapFixture.h"
+#include "world/Collision.h"
+
+#include <memory>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 
 #include <unistd.h>
 
 #include "platform/base/Bytes.h"
 #include "platform/os/IniFile.h"
+#include "world/Collision.h"
 #include "world/World.h"
 
 namespace fs = std::filesystem;
@@ -202,4 +209,29 @@ void MapFixture::WriteWaterFrames() const {
     std::snprintf(name, sizeof name, "wfx%04d.bmp", int(f));
     Write(std::string("Texture/Water/Effect/") + name, std::string(b.begin(), b.end()));
   }
+}
+
+T3DObject WallObject(int32_t x0, int32_t x1) {
+  T3DObject o;
+  const int32_t tris[2][6] = {{x0, 0, x0, 4000, x1, 0}, {x1, 0, x0, 4000, x1, 4000}};
+  for (const auto& t : tris) {
+    for (int k = 0; k < 3; ++k) o.Obstacles.push_back({t[2 * k], t[2 * k + 1]});
+    o.Obstacles.push_back({t[4], t[5]});
+    TObstacleBounds b;
+    b.MinX = float(std::min({t[0], t[2], t[4]}));
+    b.MaxX = float(std::max({t[0], t[2], t[4]}));
+    b.MinY = float(std::min({t[1], t[3], t[5]}));
+    b.MaxY = float(std::max({t[1], t[3], t[5]}));
+    o.ObstacleBounds.push_back(b);
+  }
+  UpdateObstacleBox(o);
+  return o;
+}
+
+void MapFixture::WriteBlockMap(const std::string& map) const {
+  auto grid = std::make_unique<TMapGrid>();
+  WriteGrid(map, *grid);
+  WriteIni(map, "[Object_0]\r\nname=Block\r\nxpos=2000\r\nypos=1000\r\n");
+  WriteObject("Block", {WallFace(-1, 1, -1, 0, 2)},
+              {{-100, -100, 100, -100, 100, 100}, {-100, -100, 100, 100, -100, 100}});
 }

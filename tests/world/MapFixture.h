@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "world/Map.h"
+#include "world/MapObjects.h"
 
 struct TWorld;
 
@@ -24,6 +25,10 @@ std::string DxfText(const std::vector<TMeshFace>& faces);
 std::string CollisionText(const std::vector<TObstacleTriangle>& triangles);
 // An upright box face spanning x0..x1 and height z0..z1 at depth y.
 TMeshFace WallFace(double x0, double x1, double y, double z0, double z1);
+
+// A solid wall x0..x1 over the whole height of the map, from two triangles,
+// built in memory (no files).
+T3DObject WallObject(int32_t x0, int32_t x1);
 
 class MapFixture {
  public:
@@ -50,6 +55,8 @@ class MapFixture {
   // ambient colour, two spawn points, two waypoints and one object "Crate"
   // (a mesh of two faces and two obstacle triangles) at (1000, 500).
   void WriteSampleMap(const std::string& map) const;
+  // A plain grid with one solid block "Block" at x 1900..2100, y 900..1100.
+  void WriteBlockMap(const std::string& map) const;
   // A map of the size of a real one: objects objects of a few kinds, 32
   // spawn points, waypoints, all 16 power-ups and 8 lights.
   void WriteFullMap(const std::string& map, int32_t objects = 60, int32_t waypoints = 150) const;

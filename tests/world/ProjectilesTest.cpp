@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FakeServices.h"
+#include "MapFixture.h"
 #include "world/Collision.h"
 #include "world/Geometry.h"
 #include "world/Projectiles.h"
@@ -14,24 +15,6 @@
 #include "world/World.h"
 
 namespace {
-
-// A solid wall x0..x1 over the whole height of the map, from two triangles.
-T3DObject Wall(int32_t x0, int32_t x1) {
-  T3DObject o;
-  const int32_t tris[2][6] = {{x0, 0, x0, 4000, x1, 0}, {x1, 0, x0, 4000, x1, 4000}};
-  for (const auto& t : tris) {
-    for (int k = 0; k < 3; ++k) o.Obstacles.push_back({t[2 * k], t[2 * k + 1]});
-    o.Obstacles.push_back({t[4], t[5]});
-    TObstacleBounds b;
-    b.MinX = float(std::min({t[0], t[2], t[4]}));
-    b.MaxX = float(std::max({t[0], t[2], t[4]}));
-    b.MinY = float(std::min({t[1], t[3], t[5]}));
-    b.MaxY = float(std::max({t[1], t[3], t[5]}));
-    o.ObstacleBounds.push_back(b);
-  }
-  UpdateObstacleBox(o);
-  return o;
-}
 
 TPlayer& Place(TWorld& w, int32_t slot, float x, float y, int8_t team = -1) {
   TPlayer& p = w.Match.Players[size_t(slot)];
@@ -85,7 +68,7 @@ TEST(UpdateProjectile, BulletsRicochetFromGlancingWallsAndStopHeadOn) {
   };
   for (const Case c : {Case{60, true}, Case{70, true}, Case{50, false}, Case{0, false}}) {
     auto w = Arena();
-    w->Map.WorldObjects.push_back(Wall(1000, 1100));
+    w->Map.WorldObjects.push_back(WallObject(1000, 1100));
     TProjectile p = Bullet(90 + c.offHeadOn, 60, 985, 500);
     UpdateProjectile(*w, p);
     if (c.ricochet) {
@@ -290,7 +273,7 @@ TEST(UpdateProjectile, GrenadesPassPlayersAtFirstAndBounceOffWalls) {
     }
   }
   auto w = Arena();
-  w->Map.WorldObjects.push_back(Wall(1000, 1100));
+  w->Map.WorldObjects.push_back(WallObject(1000, 1100));
   TProjectile g = Shot(1, 20, 990, 500, 14, 0, 50, 30);
   UpdateProjectile(*w, g);
   EXPECT_EQ(g.Free, 0);
@@ -305,7 +288,7 @@ TEST(UpdateProjectile, GrenadesPassPlayersAtFirstAndBounceOffWalls) {
 // A nuclear blast is stopped by a wall; a rocket's splash is not.
 TEST(UpdateProjectile, NukeBehindAWallRocketSplashThroughIt) {
   auto w = Arena();
-  w->Map.WorldObjects.push_back(Wall(1000, 1016));
+  w->Map.WorldObjects.push_back(WallObject(1000, 1016));
   TPlayer& hidden = Place(*w, 1, 1200, 500);
   TPlayer& open = Place(*w, 2, 600, 500);
   TProjectile nuke = Shot(3, 22, 900, 500, 0, 0, 1, 1);

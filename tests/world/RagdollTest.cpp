@@ -60,11 +60,7 @@ float PointDistance(const TPlayer& p, int32_t a, int32_t b) {
 class RagdollTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto grid = std::make_unique<TMapGrid>();
-    fx.WriteGrid("block", *grid);
-    fx.WriteIni("block", "[Object_0]\r\nname=Block\r\nxpos=2000\r\nypos=1000\r\n");
-    fx.WriteObject("Block", {WallFace(-1, 1, -1, 0, 2)},
-                   {{-100, -100, 100, -100, 100, 100}, {-100, -100, 100, 100, -100, 100}});
+    fx.WriteBlockMap("block");
     fx.Use(*w);
     LoadMap(*w, "block");
     w->Services.Net = &net;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FakeServices.h"
+#include "MapFixture.h"
 #include "world/Codec.h"
 #include "world/Collision.h"
 #include "world/Geometry.h"
@@ -16,24 +17,6 @@
 namespace {
 
 constexpr float kAtShooter = -2147483648.0f;
-
-// A solid wall x0..x1 over the whole height of the map, from two triangles.
-T3DObject Wall(int32_t x0, int32_t x1) {
-  T3DObject o;
-  const int32_t tris[2][6] = {{x0, 0, x0, 4000, x1, 0}, {x1, 0, x0, 4000, x1, 4000}};
-  for (const auto& t : tris) {
-    for (int k = 0; k < 3; ++k) o.Obstacles.push_back({t[2 * k], t[2 * k + 1]});
-    o.Obstacles.push_back({t[4], t[5]});
-    TObstacleBounds b;
-    b.MinX = float(std::min({t[0], t[2], t[4]}));
-    b.MaxX = float(std::max({t[0], t[2], t[4]}));
-    b.MinY = float(std::min({t[1], t[3], t[5]}));
-    b.MaxY = float(std::max({t[1], t[3], t[5]}));
-    o.ObstacleBounds.push_back(b);
-  }
-  UpdateObstacleBox(o);
-  return o;
-}
 
 // A local game with the local player in slot 0 at (1000, 1000).
 std::unique_ptr<TWorld> Arena() {
@@ -231,7 +214,7 @@ TEST(FireWeapon, NewIdsSkipLiveIdsAndTheWireMinusOne) {
 
 TEST(FireWeapon, StartPointAdvancesUpToTheWall) {
   auto w = Arena();
-  w->Map.WorldObjects.push_back(Wall(1020, 1100));
+  w->Map.WorldObjects.push_back(WallObject(1020, 1100));
   // Weapon 4 at angle 90 (to the right): 2 ahead of the shooter, then 32
   // on, which would be inside the wall: the shot starts at its face.
   Fire(*w, 4, 90);
