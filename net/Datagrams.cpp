@@ -10,11 +10,12 @@ void TNetGame::UDPClientData(std::string_view datagram) {
   ++n.Stats.Datagrams;
   uint64_t rejected = 0;
   net::ForEachDatagramFrame(datagram, rejected, [&n](std::string_view payload) {
-    // Outside a session nothing is acted on.
-    if (n.W.InGame) n.HandleDatagramMessage(payload);
+    // Outside a network session nothing is acted on.
+    if (n.W.InGame && !n.W.LocalGame) n.HandleDatagramMessage(payload);
     return true;
   });
-  n.Stats.RejectedMarks += rejected;
+  n.DatagramRejected += rejected;
+  n.Stats.RejectedMarks = n.Scanner.Rejected() + n.DatagramRejected;
 }
 
 void TNetGame::Impl::HandleDatagramMessage(std::string_view payload) {

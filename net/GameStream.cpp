@@ -27,7 +27,7 @@ void TNetGame::Impl::ReadStream(std::string_view bytes) {
     ++Stats.Frames;
     HandleStreamMessage(payload);
   }
-  Stats.RejectedMarks = Scanner.Rejected();
+  Stats.RejectedMarks = Scanner.Rejected() + DatagramRejected;
   if (ReadEnded) Scanner.Clear();
 }
 

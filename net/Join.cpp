@@ -130,6 +130,8 @@ void TNetGame::ConnectToServer() {
     return;
   }
 
+  // One game at a time.
+  n.LeaveSession();
   n.Front.PrepareConnect();
   w.MapReadyWait = true;
   j.DataMismatch = false;
@@ -200,6 +202,7 @@ void TNetGame::ConnectToServer() {
     n.Front.CloseChatAndMenus();
   } else {
     // The typed map on its own, without players or a server.
+    w.AwaitingWelcome = false;
     w.InGame = true;
     m.LocalSlot = -1;
     m.ActiveSlots = 0;

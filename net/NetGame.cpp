@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "net/NetGameImpl.h"
 #include "world/Messages.h"
@@ -69,8 +70,8 @@ TNetGame::Impl::Impl(TWorld& world, TNetFrontEnd& front, os::Clock& clock) : W(w
   Client.OnData = [this](std::string_view bytes) { Inbox.append(bytes); };
   Client.OnError = [this](const std::error_code&) { ClientError(); };
   UDPClient.OnDatagram = [this](const asio::ip::udp::endpoint& from, std::string_view bytes) {
-    // Only the server's address speaks for the game, from any of its ports.
-    if (!ServerUdpKnown || from.address() != ServerUdpAddr.address()) {
+    // Only the server of the session speaks for the game, from any of its ports.
+    if (!Session || !ServerUdpKnown || from.address() != ServerUdpAddr.address()) {
       ++Stats.ForeignDatagrams;
       return;
     }
@@ -108,7 +109,9 @@ bool TNetGame::Impl::WaitFor(uint32_t limitMs, const std::function<bool()>& done
   while (!done()) {
     if (Elapsed(start) >= limitMs || !Front.WaitPass()) return done();
     if (Io.stopped()) Io.restart();
-    Io.run_one_for(std::chrono::milliseconds(5));
+    // Nothing to wait for on the sockets: do not spin through the time.
+    if (Io.run_one_for(std::chrono::milliseconds(5)) == 0 && Io.stopped())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     PollOnce();
   }
   return true;
@@ -131,6 +134,7 @@ void TNetGame::Impl::LeaveSession() {
   DatagramInbox.clear();
   if (!Session && !Client.Active()) return;
   Session = false;
+  ServerUdpKnown = false;
   if (Client.Connected()) {
     LinkImpl.SendNow(PlayerLeftPayload(W.Match.MyId));
     WaitFor(kLeaveLimit, [this] { return !Client.Connected(); });

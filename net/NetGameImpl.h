@@ -73,6 +73,7 @@ struct TNetGame::Impl {
   std::string Inbox;
   std::vector<std::string> DatagramInbox;
   net::TFrameScanner Scanner;
+  uint64_t DatagramRejected = 0;  // marks of datagrams that led no frame
   TCodeConverter Codec;
   // Set when what is left of the received bytes must not be read: the
   // server closed, the data check failed, the game was left.
