@@ -52,7 +52,6 @@ struct TClient {
   bool ConsoleOpen = false;
   std::string ConsoleInput;
   int32_t CdTrack = -1;
-  bool JoinQueryPending = false, InfoReplyReady = false;
 
   // The one world of the program; its state is read from here, never copied.
   std::unique_ptr<TWorld> World = std::make_unique<TWorld>();

@@ -144,7 +144,6 @@ bool TMainForm::LoadGraphics() {
 }
 
 void TMainForm::FormShow() {
-  c_.JoinQueryPending = false;
   SDL_ShowWindow(window_);
   if (!LoadGraphics()) {
     app_.Terminated = true;

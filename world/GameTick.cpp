@@ -389,7 +389,7 @@ void GameTick(TWorld& w) {
   const std::string playerName = s.FrontEnd->PlayerName();
 
   if (w.Recording && playerName != m.LastPlayerName && ValidSlot(m.LocalSlot))
-    RecordPlayerName(w, m.LocalSlot, false, false);
+    RecordPlayerName(w, m.LocalSlot, playerName, false, false);
   if (const TPlayer* p = LocalPlayer(w)) m.MySkin = p->Skin;
   m.LastPlayerName = playerName;
 

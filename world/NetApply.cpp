@@ -8,10 +8,12 @@
 #include "world/Codec.h"
 #include "world/Damage.h"
 #include "world/Flags.h"
+#include "world/GameTick.h"
 #include "world/Geometry.h"
 #include "world/Map.h"
 #include "world/Messages.h"
 #include "world/Particles.h"
+#include "world/Ragdoll.h"
 #include "world/Replay.h"
 #include "world/Shots.h"
 #include "world/Sound.h"
@@ -77,33 +79,9 @@ void SoundAt(TWorld& w, int32_t soundId, float x, float y, float factor, int32_t
 
 // A remote player a datagram may change: not the own id, in the list.
 TPlayer* RemotePlayer(TWorld& w, int32_t id, int32_t& slot) {
-  slot = NetSlotOf(w, id);
+  slot = FindPlayerSlot(w, id);
   if (id == w.Match.MyId || !ValidSlot(slot)) return nullptr;
   return &w.Match.Players[size_t(slot)];
-}
-
-// Health 0 and the weapons 1..6 of the power-up slots.
-bool GiveTouchedPickup(TWorld& w, int32_t slot, int32_t type) {
-  if (!ValidSlot(slot)) return false;
-  TPlayer& p = w.Match.Players[size_t(slot)];
-  if (type == 0) {
-    if (p.Health >= 100) return false;
-    p.Health = int8_t(std::min(100, p.Health + 25));
-    return true;
-  }
-  if (type < 1 || type > 6) return false;
-  TWeaponSlot& ws = p.WeaponSlots[size_t(type)];
-  const int32_t most = WeaponMaxAmmo(uint32_t(type));
-  if (ws.Reserve >= most) return false;
-  ws.Owned = 1;
-  ws.Reserve = int32_t(std::min<int64_t>(most, int64_t(ws.Reserve) + 4 * int64_t(WeaponClipSize(uint32_t(type)))));
-  return true;
-}
-
-// The match state keeps the next map's name once the game tick has it.
-template <class TMatch>
-void SetNextMapName(TMatch& m, const std::string& name) {
-  if constexpr (requires { m.NextMapName = name; }) m.NextMapName = name;
 }
 
 void Queue(TWorld& w, const std::string& payload) { w.Services.Net->Queue(payload); }
@@ -115,14 +93,6 @@ void FlagHome(TWorld& w, int32_t flag, int32_t line, int32_t announcer) {
 }
 
 }  // namespace
-
-int32_t NetSlotOf(const TWorld& w, int32_t id) {
-  if (id < 0) return -1;
-  const auto& list = w.Match.PlayerList;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].Id == id) return int32_t(i);
-  return -1;
-}
 
 std::string StripPrefix(const std::string& prefix, const std::string& text) {
   return prefix.size() >= text.size() ? std::string() : text.substr(prefix.size());
@@ -151,7 +121,7 @@ bool ApplyWelcome(TWorld& w, const TWelcome& m, int32_t preferredTeam) {
   w.OwnTeam = teamNone;
 
   // The own id may already stand in the list (joined before the welcome).
-  int32_t slot = NetSlotOf(w, m.Id);
+  int32_t slot = FindPlayerSlot(w, m.Id);
   if (slot < 0)
     for (size_t i = 0; i < s.PlayerList.size(); ++i)
       if (s.PlayerList[i].Id == -1) {
@@ -183,7 +153,7 @@ bool ApplyWelcome(TWorld& w, const TWelcome& m, int32_t preferredTeam) {
 bool ApplyPlayerJoined(TWorld& w, int32_t id, const std::string& name) {
   // A negative id could never be found again to free its entry.
   if (id < 0) return false;
-  if (NetSlotOf(w, id) >= 0 || name.empty()) return true;
+  if (FindPlayerSlot(w, id) >= 0 || name.empty()) return true;
   auto& list = w.Match.PlayerList;
   for (size_t i = 0; i < list.size(); ++i) {
     if (list[i].Id != -1) continue;
@@ -191,18 +161,20 @@ bool ApplyPlayerJoined(TWorld& w, int32_t id, const std::string& name) {
     list[i].Name = ListName(name);
     list[i].Ping = -1;
     w.Match.Players[i].HeadShotMark = 0;
+    RecordPlayerName(w, int32_t(i), list[i].Name, true, false);
     return true;
   }
   return true;
 }
 
 void ApplyPlayerLeft(TWorld& w, int32_t id) {
-  const int32_t slot = NetSlotOf(w, id);
+  const int32_t slot = FindPlayerSlot(w, id);
   if (!ValidSlot(slot)) return;
   TPlayerListEntry& e = w.Match.PlayerList[size_t(slot)];
   BothFeeds(w, e.Name + "^9 " + Line(w, 86), kWhite);
   e.Id = -1;
   e.Score = 0;
+  RecordPlayerName(w, slot, std::string(), false, true);
 }
 
 void ApplyKillNotice(TWorld& w, const std::string& killer, const std::string& victim, int32_t kind,
@@ -236,7 +208,7 @@ void ApplyAdminSay(TWorld& w, const std::string& name, const std::string& text) 
 bool ApplyKill(TWorld& w, int32_t killerId, int32_t victimId) {
   TMatchState& m = w.Match;
   if (killerId != m.MyId) return true;
-  const int32_t victim = NetSlotOf(w, victimId);
+  const int32_t victim = FindPlayerSlot(w, victimId);
   TPlayer* me = LocalPlayer(w);
   if (!me || !ValidSlot(victim)) return false;
 
@@ -293,7 +265,8 @@ bool ApplyMatchEnd(TWorld& w, const std::string& result, const std::string& next
   }
   // A name that could leave the map folder keeps the current map.
   const bool plain = os::IsPlainName(nextMap);
-  SetNextMapName(m, plain ? nextMap : w.Map.MapName);
+  m.NextMapName = plain ? nextMap : w.Map.MapName;
+  RecordMatchEnd(w);
   m.CentreTicks = kResultTicks;
   RecordCentreMessage(w);
   m.MatchOver = true;
@@ -311,7 +284,7 @@ bool ApplyPickupState(TWorld& w, int32_t index, int32_t type, bool present) {
 bool ApplyPickupTouched(TWorld& w, int32_t index, int32_t type) {
   if (index < 0 || index >= kPowerUpSlots || type < 0 || type >= kPowerUpTypes) return false;
   if (!LocalPlayer(w)) return false;
-  const bool taken = GiveTouchedPickup(w, w.Match.LocalSlot, type);
+  const bool taken = GivePickup(w, w.Match.LocalSlot, type);
   TCodeConverter c;
   Queue(w, c.PackInt16(msgPickupState) + c.PackInt16(index) + c.PackInt16(w.Map.PowerUps[size_t(index)].Type) +
                c.PackBool(!taken));
@@ -321,14 +294,15 @@ bool ApplyPickupTouched(TWorld& w, int32_t index, int32_t type) {
 bool ApplyPlayerDied(TWorld& w, int32_t id, int32_t x, int32_t y) {
   TMatchState& m = w.Match;
   if (id == m.MyId) return true;
-  const int32_t slot = NetSlotOf(w, id);
+  const int32_t slot = FindPlayerSlot(w, id);
   if (!ValidSlot(slot)) return false;
   TPlayer& p = m.Players[size_t(slot)];
+  const float fx = float(x), fy = float(y);
+  InitRagdoll(w, p, fx, fy, PointAngle(0, 0, p.VelX, p.VelY), p.VelX, p.VelY);
   p.Dead = 1;
   TRandom& r = w.Services.Random();
   PlaySoundAt(w, 48 + r.Below(3), x, y, 1, m.WorldSoundOwner);
   PlaySoundAt(w, 16, x, y, float(0.5 + r.Uniform() / 2), m.WorldSoundOwner);
-  const float fx = float(x), fy = float(y);
   if (m.Particles.size() < size_t(ParticleCap)) AddParticle(w, fx, fy, 0, 0, 600, pkKind12);
   for (int32_t i = 0; i < 30; ++i) {
     if (m.Particles.size() >= size_t(ParticleCap)) break;
@@ -342,7 +316,7 @@ bool ApplyPlayerDied(TWorld& w, int32_t id, int32_t x, int32_t y) {
 }
 
 bool ApplyImpact(TWorld& w, int32_t ownerId, int32_t shotId, float x, float y) {
-  const int32_t slot = NetSlotOf(w, ownerId);
+  const int32_t slot = FindPlayerSlot(w, ownerId);
   if (!ValidSlot(slot)) return false;
   for (TProjectile& p : w.Match.Projectiles[size_t(slot)]) {
     if (p.ShotId != shotId) continue;
@@ -356,7 +330,7 @@ bool ApplyImpact(TWorld& w, int32_t ownerId, int32_t shotId, float x, float y) {
 
 bool ApplyFlagTaken(TWorld& w, int32_t playerId, int32_t flag) {
   TMatchState& m = w.Match;
-  const int32_t slot = NetSlotOf(w, playerId);
+  const int32_t slot = FindPlayerSlot(w, playerId);
   if (!ValidSlot(slot)) return false;
   if (flag == 0 || flag == 1) {
     const std::string& name = m.PlayerList[size_t(slot)].Name;
@@ -423,7 +397,7 @@ void ApplyPing(TWorld& w, int32_t id) {
 }
 
 bool ApplyPlayerPing(TWorld& w, int32_t id, int32_t ping) {
-  const int32_t slot = NetSlotOf(w, id);
+  const int32_t slot = FindPlayerSlot(w, id);
   if (!ValidSlot(slot)) return false;
   w.Match.PlayerList[size_t(slot)].Ping = ping;
   return true;
@@ -510,7 +484,7 @@ bool ApplyRoundResult(TWorld& w, int32_t winner) {
     text = Line(w, 116);
     ++m.MyFrags;
   } else {
-    const int32_t slot = NetSlotOf(w, winner);
+    const int32_t slot = FindPlayerSlot(w, winner);
     if (!ValidSlot(slot)) return false;
     text = m.PlayerList[size_t(slot)].Name + " ^3" + Line(w, 115);
   }
@@ -653,7 +627,7 @@ bool ApplyJump(TWorld& w, int32_t id, uint8_t dash) {
 
 void RefreshLocalEntry(TWorld& w, int32_t chosenSkin) {
   TMatchState& m = w.Match;
-  m.LocalSlot = NetSlotOf(w, m.MyId);
+  m.LocalSlot = FindPlayerSlot(w, m.MyId);
   TPlayer* me = LocalPlayer(w);
   if (!me) return;
   TPlayerListEntry& e = m.PlayerList[size_t(m.LocalSlot)];

@@ -17,8 +17,6 @@ constexpr double kNetFloatLimit = 1e6;
 // Items the server may lay down at once.
 constexpr size_t kMaxDroppedItems = 1024;
 
-// The slot of a network id, -1 for a negative or unknown one.
-int32_t NetSlotOf(const TWorld& world, int32_t id);
 
 // The text without its first prefix.size() characters, whatever they are.
 std::string StripPrefix(const std::string& prefix, const std::string& text);

@@ -351,11 +351,11 @@ void RecordPlayerStatus(TWorld& w, int32_t slot) {
   r.out.I32(slot);
 }
 
-void RecordPlayerName(TWorld& w, int32_t slot, bool joined, bool left) {
+void RecordPlayerName(TWorld& w, int32_t slot, const std::string& name, bool joined, bool left) {
   if (!ValidSlot(slot)) return;
   TRecord r(w, recPlayerName);
   if (!r.on) return;
-  WriteFixedName(r.out, w.Match.PlayerList[size_t(slot)].Name, 63);
+  WriteFixedName(r.out, name, 63);
   r.out.U8(joined);
   r.out.U8(left);
   r.out.Zeros(2);

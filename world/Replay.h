@@ -55,7 +55,7 @@ void RecordShot(TWorld& world, float angle, float timeSeed, float x, float y, ui
 void RecordPlayerState(TWorld& world, int32_t slot);
 void RecordFlag(TWorld& world, int32_t team);
 void RecordPlayerStatus(TWorld& world, int32_t slot);
-void RecordPlayerName(TWorld& world, int32_t slot, bool joined, bool left);
+void RecordPlayerName(TWorld& world, int32_t slot, const std::string& name, bool joined, bool left);
 void RecordMatchEnd(TWorld& world);
 void RecordHeadShot(TWorld& world);
 void RecordKillStreak(TWorld& world, int32_t count);

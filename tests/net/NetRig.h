@@ -107,6 +107,8 @@ struct SessionFrontEnd : TFrontEnd {
     ++leaves;
     if (onLeave) onLeave();
   }
+  void CloseChatLine() override { chatOpen = false; }
+  std::string SelectedLocalMap() override { return std::string(); }
 };
 
 struct NetRig {
