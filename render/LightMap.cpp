@@ -1,6 +1,7 @@
 #include "render/LightMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "media/MediaTypes.h"
@@ -42,7 +43,8 @@ TLightMap::TLightMap(const TWorld& world, TPatternImage* image) : world_(world),
 }
 
 void TLightMap::AddLight(const TLightBitmap& Light, float X, float Y, float Intensity) {
-  if (!Light.Loaded || Light.Width <= 0 || Light.Height <= 0 ||
+  // An intensity that is no number has no light to give.
+  if (!Light.Loaded || Light.Width <= 0 || Light.Height <= 0 || !std::isfinite(Intensity) ||
       Light.Bitmap.size() != size_t(Light.Width) * size_t(Light.Height) * 3)
     return;
   try {
@@ -56,7 +58,9 @@ void TLightMap::AddLight(const TLightBitmap& Light, float X, float Y, float Inte
     const int32_t left = Trunc(x / 10), top = Trunc(y / 10);
     if (left == INT32_MIN || top == INT32_MIN) return;
     slotBitmaps_[frameLights_.size()] = Light;
-    frameLights_.push_back({w, h, Intensity, left - w / 2, top - h / 2});
+    // Beyond a million every lit pixel saturates anyway; below it the
+    // products stay well inside the integers.
+    frameLights_.push_back({w, h, std::clamp(Intensity, -1e6f, 1e6f), left - w / 2, top - h / 2});
   } catch (const std::exception&) {
     // A light that cannot be queued is simply not shown.
   }
@@ -97,28 +101,53 @@ void TLightMap::RenderLightMap(bool Full, bool NoctoOn) {
     for (int32_t r = 0; r < rows; ++r) std::fill(row(r), row(r) + cols, day);
   }
 
-  // Light by light over its rectangle: each texel still takes the lights in
-  // queue order, and saturating adds of non-negative values give the same
-  // sum in any case.
+  // Light by light over its rectangle: each texel still takes its lights in
+  // queue order, so the result is that of a walk texel by texel.
   const float zoom = m.Zoom;
+  const bool unscaled = zoom == 1.0f;
   std::array<int32_t, kLightMapWidth> columnOf{};
+  std::array<uint32_t, 256> scaled{};
+  std::array<int32_t, 256> dark{};
   for (size_t n = 0; n < frameLights_.size(); ++n) {
     const TLightSprite& s = frameLights_[n];
     const TLightBitmap& b = slotBitmaps_[n];
     const int32_t c0 = std::max(s.Left, 0), c1 = int32_t(std::min<int64_t>(int64_t(s.Left) + s.Width, cols));
     const int32_t r0 = std::max(s.Top, 0), r1 = int32_t(std::min<int64_t>(int64_t(s.Top) + s.Height, rows));
     if (c0 >= c1 || r0 >= r1) continue;
-    // Round runs past the picture's last pixel once the zoom is above 1.
-    for (int32_t i = c0; i < c1; ++i)
-      columnOf[size_t(i)] = std::clamp(Round(float(i - s.Left) / zoom), 0, b.Width - 1);
+    // Trunc(byte x intensity) for every byte value, once per light.
+    const bool bright = s.Intensity >= 0;
+    if (bright)
+      for (int32_t v = 0; v < 256; ++v) scaled[size_t(v)] = uint32_t(std::min(int32_t(float(v) * s.Intensity), 255));
+    else
+      for (int32_t v = 0; v < 256; ++v) dark[size_t(v)] = std::max(int32_t(float(v) * s.Intensity), -255);
+    // Round runs past the picture's last pixel once the zoom is above 1; at
+    // zoom 1 pixel and texel go one to one.
+    if (!unscaled)
+      for (int32_t i = c0; i < c1; ++i)
+        columnOf[size_t(i)] = std::clamp(Round(float(i - s.Left) / zoom), 0, b.Width - 1);
     for (int32_t r = r0; r < r1; ++r) {
-      const int32_t line = std::clamp(Round(float(r - s.Top) / zoom), 0, b.Height - 1);
+      const int32_t line =
+          unscaled ? std::min(r - s.Top, b.Height - 1) : std::clamp(Round(float(r - s.Top) / zoom), 0, b.Height - 1);
       const uint8_t* src = b.Bitmap.data() + size_t(line) * size_t(b.Width) * 3;
       uint32_t* dst = row(r);
-      for (int32_t i = c0; i < c1; ++i) {
-        const uint8_t* px = src + size_t(columnOf[size_t(i)]) * 3;
-        dst[i] = ColorAddRGB(dst[i], Trunc(float(px[0]) * s.Intensity), Trunc(float(px[1]) * s.Intensity),
-                             Trunc(float(px[2]) * s.Intensity));
+      auto pixel = [&](int32_t i) {
+        return unscaled ? src + size_t(std::min(i - s.Left, b.Width - 1)) * 3 : src + size_t(columnOf[size_t(i)]) * 3;
+      };
+      if (bright) {
+        // Byte-wise saturating add of the three colour bytes; alpha becomes 255.
+        for (int32_t i = c0; i < c1; ++i) {
+          const uint8_t* px = pixel(i);
+          const uint32_t t = dst[i];
+          uint32_t rb = (t & 0x00FF00FFu) + (scaled[px[2]] << 16 | scaled[px[0]]);
+          rb = (rb | ((rb & 0x01000100u) >> 8) * 0xFFu) & 0x00FF00FFu;
+          const uint32_t g = std::min(((t >> 8) & 0xFFu) + scaled[px[1]], 255u);
+          dst[i] = 0xFF000000u | rb | g << 8;
+        }
+      } else {
+        for (int32_t i = c0; i < c1; ++i) {
+          const uint8_t* px = pixel(i);
+          dst[i] = ColorAddRGB(dst[i], dark[px[0]], dark[px[1]], dark[px[2]]);
+        }
       }
     }
   }

@@ -10,6 +10,7 @@
 #include "render/ImageBank.h"
 #include "render/Renderer.h"
 #include "render/Sprites.h"
+#include "render/Trig.h"
 #include "world/Geometry.h"
 
 void DrawObject3D(TRenderer& r, const T3DObject& object, double x, double y, double scale) {
@@ -65,51 +66,60 @@ struct Spr {
   float ScaleX = 1, ScaleY = 1;
   float PivotX = 0.5f, PivotY = 0.5f;
   float Angle = 0;
+  // +1: turned along the particle's velocity (its heading), -1: against it
+  // (the heading - 180); the angle is then not used.
+  int32_t Along = 0;
 };
 
-void Draw(TRenderer& r, float x, float y, const Spr& s) {
+void Draw(TRenderer& r, float x, float y, const Spr& s, const TParticle* p = nullptr) {
+  if (p && s.Along) {
+    const float k = float(s.Along);
+    DrawSpriteAlong(r, r.Assets.Image(s.Image), s.Pattern, x, y, k * p->VX, k * p->VY, s.PivotX, s.PivotY, s.ScaleX,
+                    s.ScaleY, s.Colour, s.Flags);
+    return;
+  }
   DrawSpriteRotatedPattern(r, r.Assets.Image(s.Image), s.Pattern, x, y, s.Angle, s.PivotX, s.PivotY, s.ScaleX,
                            s.ScaleY, s.Colour, s.Flags);
 }
 
 // The four smoke puffs of a blast, around its centre.
-void Puffs(TRenderer& r, const TParticle& p, uint32_t flags, float t) {
+void Puffs(TRenderer& r, const TParticle& p, uint32_t flags, const TRenderer::TClockAngles& t) {
   const float q = float(p.Life) / 60;
   const float s = (1 - q * q) * 4 + 2;
-  const Spr puff{imgExplSmoke, 0, flags, GreyColor(float(p.Life) / 60), s, s, 0.5f, 0.5f, t / 50};
+  const Spr puff{imgExplSmoke, 0, flags, GreyColor(float(p.Life) / 60), s, s, 0.5f, 0.5f, t.T50};
   Draw(r, p.X - 30, p.Y, puff);
   Draw(r, p.X, p.Y - 30, puff);
   Draw(r, p.X + 30, p.Y, puff);
   Draw(r, p.X, p.Y + 30, puff);
 }
 
-void Explosion(TRenderer& r, const TParticle& p, float t) {
+void Explosion(TRenderer& r, const TParticle& p, const TRenderer::TClockAngles& t) {
   Puffs(r, p, fxInvMultiply, t);
   const float phase = 1 - float(p.Life - 50) / 10;
   if (p.Life > 39)
-    Draw(r, p.X, p.Y, {imgExplosion, Round(phase * 9), fxBlend, 0xFFFFFF, 1 + phase, 1 + phase, 0.5f, 0.5f, -t / 50});
+    Draw(r, p.X, p.Y, {imgExplosion, Round(phase * 9), fxBlend, 0xFFFFFF, 1 + phase, 1 + phase, 0.5f, 0.5f, -t.T50});
   if (p.Life >= 50)
     Draw(r, p.X, p.Y,
          {imgBlast, 0, fxAdd, GreyColor(float(p.Life - 50) * 0.12f / 10), phase * 6, phase * 6, 0.5f, 0.5f, 0});
 }
 
-void BigBlast(TRenderer& r, const TParticle& p, float t) {
+void BigBlast(TRenderer& r, const TParticle& p, const TRenderer::TClockAngles& t) {
   Puffs(r, p, fxSrcColor, t);
   if (p.Life > 29) {
     const float d = float(p.Life - 45);
     const float s = 1 + (10 - d * d) / 225;
     const uint32_t c = GreyColor(float(p.Life - 30) / 30);
-    Draw(r, p.X, p.Y, {imgNukeLight, 0, fxAdd, c, s, s, 0.5f, 0.5f, t / 2});
-    Draw(r, p.X, p.Y, {imgNukeLight, 0, fxAdd, c, s, s, 0.5f, 0.5f, -t / 2});
+    Draw(r, p.X, p.Y, {imgNukeLight, 0, fxAdd, c, s, s, 0.5f, 0.5f, t.T2});
+    Draw(r, p.X, p.Y, {imgNukeLight, 0, fxAdd, c, s, s, 0.5f, 0.5f, -t.T2});
   }
   if (p.Life <= 39) {
     const float k = 1 - float(p.Life) / 40;
     const uint32_t c = GreyColor(float(p.Life) / 40);
-    Draw(r, p.X, p.Y, {imgNukeBlast, 0, fxAdd, c, k * 10, k * 10, 0.5f, 0.5f, -t / 2});
+    Draw(r, p.X, p.Y, {imgNukeBlast, 0, fxAdd, c, k * 10, k * 10, 0.5f, 0.5f, -t.T2});
     Draw(r, p.X, p.Y, {imgNukeBlast, 0, fxAdd, c, 9 * k, 8 * k, 0.5f, 0.5f, 135});
     Draw(r, p.X, p.Y, {imgNukeBlast, 0, fxAdd, c, 8 * k, 9 * k, 0.5f, 0.5f, 45});
-    Draw(r, p.X, p.Y, {imgNukeLight, 0, fxAdd, c, k * 7, k * 7, 0.5f, 0.5f, t / 2});
-    Draw(r, p.X, p.Y, {imgNukeLight, 0, fxAdd, c, k * 7, k * 7, 0.5f, 0.5f, -t / 2});
+    Draw(r, p.X, p.Y, {imgNukeLight, 0, fxAdd, c, k * 7, k * 7, 0.5f, 0.5f, t.T2});
+    Draw(r, p.X, p.Y, {imgNukeLight, 0, fxAdd, c, k * 7, k * 7, 0.5f, 0.5f, -t.T2});
   }
 }
 
@@ -132,18 +142,17 @@ void Beam(TRenderer& r, const TParticle& p) {
 }  // namespace
 
 void DrawParticle(TRenderer& r, const TParticle& p) {
-  const float t = float(r.GetTickCount());
+  const TRenderer::TClockAngles& t = r.ClockAngles();
   const float life = float(p.Life);
   const float l40 = float(std::min(40, p.Life)), l20 = float(std::min(20, p.Life));
-  const float h = PointAngle(0, 0, p.VX, p.VY);
-  const float spin = p.Life >= 40 ? t : t / 2000;
+  const float spin = p.Life >= 40 ? t.T : t.T2000;
   Spr s{-1};
   switch (p.Kind) {
     case 0:
-      s = {imgShootFlame, 0, fxAddAlpha, GreyColor(life / 3), 1 + r.Random(), 1, 0.5f, 0, h};
+      s = {imgShootFlame, 0, fxAddAlpha, GreyColor(life / 3), 1 + r.Random(), 1, 0.5f, 0, 0, 1};
       break;
     case 1:
-      s = {imgBulletHit, 9 - p.Life, fxSrcColor, GreyColor(life / 9), 1, 1, 0.5f, 0.5f, t / 2000};
+      s = {imgBulletHit, 9 - p.Life, fxSrcColor, GreyColor(life / 9), 1, 1, 0.5f, 0.5f, t.T2000};
       break;
     case 2:
       s = {imgShell, 0, fxSrcColor, GreyColor(l40 / 40), 0.35f, 0.35f, 0.5f, 0.5f, spin};
@@ -154,22 +163,22 @@ void DrawParticle(TRenderer& r, const TParticle& p) {
     case 4:
     case 5:
       s = {p.Kind == 4 ? imgBowels1 : imgBowels2, 0, fxBlend | fxModulateAlpha, WithAlpha(l20 / 20 * 255, kWhite),
-           0.8f, 0.8f, 0.5f, 0.5f, t};
+           0.8f, 0.8f, 0.5f, 0.5f, t.T};
       break;
     case 6: {
       const float q = l20 / 20;
       s = {imgBowels3, 0, fxBlend | fxModulateAlpha, WithAlpha(q * 200, kWhite), 0.8f, 1.2f - q * q * q * q, 0.5f, 1,
-           h - 180};
+           0, -1};
       break;
     }
     case 7: {
       const int32_t pattern = p.Life < 20 ? Round((1 - life / 30) * 4) + 5 : Round((1 - (life - 20) / 10) * 5);
       const float scale = 1 + (1 - life / 30);
-      s = {imgRocketTail, pattern, p.Life < 20 ? fxSrcColor : fxAddColor, kWhite, scale, scale, 0.5f, 0.5f, t / 50};
+      s = {imgRocketTail, pattern, p.Life < 20 ? fxSrcColor : fxAddColor, kWhite, scale, scale, 0.5f, 0.5f, t.T50};
       break;
     }
     case 8:
-      s = {imgBulletHit2, 0, fxAddAlpha, GreyColor(life / 18), 0.6f, 0.6f, 0.5f, 0.5f, h};
+      s = {imgBulletHit2, 0, fxAddAlpha, GreyColor(life / 18), 0.6f, 0.6f, 0.5f, 0.5f, 0, 1};
       break;
     case 9:
       s = {imgShotgunShell, 0, fxSrcColor, GreyColor(l40 / 40), 0.45f, 0.45f, 0.5f, 0.5f, spin};
@@ -188,7 +197,7 @@ void DrawParticle(TRenderer& r, const TParticle& p) {
       break;
     case 13:
       s = {imgBowels3, 0, fxBlend | fxModulateAlpha, WithAlpha(double(std::min(400, p.Life)) / 400 * 200, 0x80), 0.8f,
-           1.2f, 0.5f, 1, h - 180};
+           1.2f, 0.5f, 1, 0, -1};
       break;
     case 14:
       Beam(r, p);
@@ -205,7 +214,7 @@ void DrawParticle(TRenderer& r, const TParticle& p) {
       static constexpr float kWidth[3] = {0.7f, 0.8f, 0.9f}, kLength[3] = {1.9f, 1.8f, 1.7f};
       const int k = p.Kind - 17;
       s = {imgDebris1 + k, 0, fxAddAlpha | fxModulateAlpha, WithAlpha(double(p.Life) * 255 / 22, uint32_t(p.Colour)),
-           kWidth[k], life / 22 * kLength[k], 0.5f, 0, h};
+           kWidth[k], life / 22 * kLength[k], 0.5f, 0, 0, 1};
       break;
     }
     case 20: {
@@ -218,25 +227,25 @@ void DrawParticle(TRenderer& r, const TParticle& p) {
            WithAlpha(double(std::min(200, p.Life)) / 200 * 255, kWhite), 0.5f, 0.5f};
       break;
     case 22:
-      s = {imgBowels3, 0, fxBlend | fxModulateAlpha, WithAlpha(l20 / 20 * 140, kWhite), 0.8f, -0.7f, 0.5f, 1, h - 180};
+      s = {imgBowels3, 0, fxBlend | fxModulateAlpha, WithAlpha(l20 / 20 * 140, kWhite), 0.8f, -0.7f, 0.5f, 1, 0, -1};
       break;
     case 23: {
       const float scale = 0.6f + 0.4f * (1 - l20 / 20);
-      s = {imgSmoke, 0, fxAdd, GreyColor(l20 / 20), scale, scale, 0.5f, 1, h - 180};
+      s = {imgSmoke, 0, fxAdd, GreyColor(l20 / 20), scale, scale, 0.5f, 1, 0, -1};
       break;
     }
     case 24:
-      s = {imgSmoke, 0, fxAdd, GreyColor(l20 * 0.6f / 20), 0.05f + 0.35f * (1 - l20 / 20), 1, 0.5f, 1, h - 180};
+      s = {imgSmoke, 0, fxAdd, GreyColor(l20 * 0.6f / 20), 0.05f + 0.35f * (1 - l20 / 20), 1, 0.5f, 1, 0, -1};
       break;
     case 25:
     case 26:
       s = {p.Kind == 25 ? imgGlowRed : imgGlowBlue, 0, fxAddAlpha, GreyColor(life / 4 * 0.25f), 0.5f, 0.5f, 0.5f, 0.5f,
-           h};
+           0, 1};
       break;
     default:
       return;
   }
-  Draw(r, p.X, p.Y, s);
+  Draw(r, p.X, p.Y, s, &p);
 }
 
 void DrawFlag(TRenderer& r, const TFlag& flag) {

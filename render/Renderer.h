@@ -40,6 +40,13 @@ struct TRenderer {
   std::vector<TWaterQuad> WaterQuadQueue;
 
   uint32_t GetTickCount() { return Clock.TickCount(); }
+  // The clock's animation phases in degrees, wrapped: T, T / 2, T / 50 and
+  // T / 2000 for the tick count T in milliseconds (worked out once a tick).
+  struct TClockAngles {
+    uint32_t Tick = 0;
+    float T = 0, T2 = 0, T50 = 0, T2000 = 0;
+  };
+  const TClockAngles& ClockAngles();
   float Random() { return float(OwnRandom.Uniform()); }
   TView View() const {
     const TMatchState& m = World.Match;
@@ -49,4 +56,8 @@ struct TRenderer {
   float ScaleY() const { return float(Graph.Height()) / 480.0f; }
   // The camera position in cells.
   void UpdateCameraCells();
+
+ private:
+  TClockAngles clockAngles_;
+  bool clockAnglesSet_ = false;
 };

@@ -7,13 +7,13 @@
 #include "media/QuadD3D.h"
 #include "render/ImageBank.h"
 #include "render/Renderer.h"
+#include "render/Trig.h"
 #include "world/Geometry.h"
 
 namespace {
 
-// Turning angles grow without bound (clock phases); wrapped first they keep
-// their precision in the tables.
-float Wrap(float angle) { return float(std::fmod(double(angle), 360.0)); }
+// Angles far from 0 lose their tenths in the table index: wrapped first.
+float Wrap(float angle) { return std::fabs(angle) < 1e6f ? angle : float(std::fmod(double(angle), 360.0)); }
 
 bool OffScreen(const TQuadGraph& graph, const TFloatPoint (&p)[4]) {
   float x0 = p[0].X, x1 = p[0].X, y0 = p[0].Y, y1 = p[0].Y;
@@ -31,13 +31,13 @@ bool OffScreen(const TQuadGraph& graph, const TFloatPoint (&p)[4]) {
 enum class Tint { Colour, White };
 
 bool Sprite(TQuadGraph& graph, const TView& view, TPatternImage* image, int32_t pattern, float X, float Y,
-            float Angle, float PivotX, float PivotY, float ScaleX, float ScaleY, uint32_t Colour, uint32_t Flags,
+            TSinCos sc, float PivotX, float PivotY, float ScaleX, float ScaleY, uint32_t Colour, uint32_t Flags,
             Tint tint) {
   if (!image || !graph.Initialized()) return false;
-  const float a = Wrap(Angle);
-  // u runs from the picture's right edge to its left, v from top to bottom.
-  const float ux = FastSinDeg(a - 90), uy = FastCosDeg(a - 90);
-  const float vx = FastSinDeg(a), vy = FastCosDeg(a);
+  // v = (sin a, cos a) runs from the picture's top edge to its bottom, and
+  // u = (sin(a - 90), cos(a - 90)) = (-cos a, sin a) from its right edge to its left.
+  const float vx = sc.Sin, vy = sc.Cos;
+  const float ux = -sc.Cos, uy = sc.Sin;
   const float w = float(image->PatternWidth()), h = float(image->PatternHeight());
   // The picture's top-right corner in the world, then on the screen.
   const float ox = X - (1 - PivotX) * w * ScaleX * ux - PivotY * h * ScaleY * vx;
@@ -58,13 +58,14 @@ bool Sprite(TQuadGraph& graph, const TView& view, TPatternImage* image, int32_t 
 bool DrawSpriteRotatedPattern(TQuadGraph& graph, const TView& view, TPatternImage* image, int32_t pattern, float X,
                               float Y, float Angle, float PivotX, float PivotY, float ScaleX, float ScaleY,
                               uint32_t Colour, uint32_t Flags) {
-  return Sprite(graph, view, image, pattern, X, Y, Angle, PivotX, PivotY, ScaleX, ScaleY, Colour, Flags,
-                Tint::Colour);
+  return Sprite(graph, view, image, pattern, X, Y, SinCosDeg(Wrap(Angle)), PivotX, PivotY, ScaleX, ScaleY, Colour,
+                Flags, Tint::Colour);
 }
 
 bool DrawSpriteRotated(TQuadGraph& graph, const TView& view, TPatternImage* image, int32_t pattern, float X, float Y,
                        float Angle, float PivotX, float PivotY, float ScaleX, float ScaleY, uint32_t Flags) {
-  return Sprite(graph, view, image, pattern, X, Y, Angle, PivotX, PivotY, ScaleX, ScaleY, 0, Flags, Tint::White);
+  return Sprite(graph, view, image, pattern, X, Y, SinCosDeg(Wrap(Angle)), PivotX, PivotY, ScaleX, ScaleY, 0, Flags,
+                Tint::White);
 }
 
 bool DrawSpriteRotatedPattern(TRenderer& r, TPatternImage* image, int32_t pattern, float X, float Y, float Angle,
@@ -76,6 +77,15 @@ bool DrawSpriteRotatedPattern(TRenderer& r, TPatternImage* image, int32_t patter
 bool DrawSpriteRotated(TRenderer& r, TPatternImage* image, int32_t pattern, float X, float Y, float Angle,
                        float PivotX, float PivotY, float ScaleX, float ScaleY, uint32_t Flags) {
   return DrawSpriteRotated(r.Graph, r.View(), image, pattern, X, Y, Angle, PivotX, PivotY, ScaleX, ScaleY, Flags);
+}
+
+bool DrawSpriteAlong(TRenderer& r, TPatternImage* image, int32_t pattern, float X, float Y, float DX, float DY,
+                     float PivotX, float PivotY, float ScaleX, float ScaleY, uint32_t Colour, uint32_t Flags) {
+  const float length = std::sqrt(DX * DX + DY * DY);
+  // No direction is bearing 90, as PointAngle has it.
+  const TSinCos sc = length > 0 ? TSinCos{DX / length, DY / length} : TSinCos{1, 0};
+  return Sprite(r.Graph, r.View(), image, pattern, X, Y, sc, PivotX, PivotY, ScaleX, ScaleY, Colour, Flags,
+                Tint::Colour);
 }
 
 void DrawProjectile(TRenderer& r, const TProjectile& p) {

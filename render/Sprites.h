@@ -30,6 +30,11 @@ bool DrawSpriteRotatedPattern(TRenderer& r, TPatternImage* image, int32_t patter
 bool DrawSpriteRotated(TRenderer& r, TPatternImage* image, int32_t pattern, float X, float Y, float Angle,
                        float PivotX, float PivotY, float ScaleX, float ScaleY, uint32_t Flags);
 
+// The same turned to the bearing of the direction (DX, DY) (the picture's
+// bottom points along it), without working out the angle.
+bool DrawSpriteAlong(TRenderer& r, TPatternImage* image, int32_t pattern, float X, float Y, float DX, float DY,
+                     float PivotX, float PivotY, float ScaleX, float ScaleY, uint32_t Colour, uint32_t Flags);
+
 // One shot by its kind: streak, grenade or rocket; a free slot draws nothing.
 void DrawProjectile(TRenderer& r, const TProjectile& projectile);
 

@@ -88,9 +88,11 @@ int32_t FlatPatterns(int32_t index) {
 }
 
 std::unique_ptr<TPatternImage> FlatPatternsImage(gfx::Device* device, int32_t tw, int32_t th, int32_t pw,
-                                                 int32_t ph, int32_t patterns, uint32_t format, uint32_t colour) {
+                                                 int32_t ph, int32_t patterns, uint32_t format, int32_t index) {
   const int32_t perTexture = std::max(1, (tw / std::max(pw, 1)) * (th / std::max(ph, 1)));
-  return FlatImage(device, tw, th, pw, ph, (patterns + perTexture - 1) / perTexture, format, colour);
+  // Ellipses of a few sizes, so that sprites stacked on one point can be told apart.
+  const float size = 1.0f - 0.12f * float(index % 4);
+  return FlatImage(device, tw, th, pw, ph, (patterns + perTexture - 1) / perTexture, format, IndexColour(index), size);
 }
 
 struct SkinPart {
@@ -124,7 +126,7 @@ uint32_t IndexColour(int32_t index) {
 }
 
 std::unique_ptr<TPatternImage> FlatImage(gfx::Device* device, int32_t tw, int32_t th, int32_t pw, int32_t ph,
-                                         int32_t count, uint32_t format, uint32_t colour) {
+                                         int32_t count, uint32_t format, uint32_t colour, float size) {
   auto image = std::make_unique<TPatternImage>();
   if (image->AllocateTextures(device, tw, th, std::max(count, 1), pw, ph, format) != 0) return image;
   pw = image->PatternWidth();
@@ -142,14 +144,20 @@ std::unique_ptr<TPatternImage> FlatImage(gfx::Device* device, int32_t tw, int32_
       const int32_t x0 = (k % columns) * pw, y0 = (k / columns) * ph;
       for (int32_t y = 0; y < ph; ++y)
         for (int32_t x = 0; x < pw; ++x) {
-          const float nx = (float(x) + 0.5f) / float(pw) * 2 - 1, ny = (float(y) + 0.5f) / float(ph) * 2 - 1;
-          uint8_t alpha = 255;
-          if (shaped && nx * nx + ny * ny > 1) alpha = 0;
+          const float nx = ((float(x) + 0.5f) / float(pw) * 2 - 1) / size;
+          const float ny = ((float(y) + 0.5f) / float(ph) * 2 - 1) / size;
+          const float d = nx * nx + ny * ny;
+          // Alpha pictures: a see-through ellipse with an opaque rim, so that
+          // stacked sprites each show their own outline.
+          uint8_t alpha = !shaped ? 255 : d > 1 ? 0 : d > 0.7f ? 255 : 110;
           uint32_t c = base;
-          const bool edge = x == 0 || y == 0 || x == pw - 1 || y == ph - 1 || (shaped && nx * nx + ny * ny > 0.7f);
+          const bool edge = x == 0 || y == 0 || x == pw - 1 || y == ph - 1 || (shaped && d > 0.7f);
           if (edge) c = Scale(base, 0.5f);
           // The bar: the middle third across, a little below the top.
-          if (std::fabs(nx) < 0.34f && ny > -0.75f && ny < -0.35f) c = Lighter(base);
+          if (std::fabs(nx) < 0.34f && ny > -0.75f && ny < -0.35f) {
+            c = Lighter(base);
+            if (shaped) alpha = 255;
+          }
           Put(bits + size_t(y0 + y) * size_t(rect.Pitch), x0 + x, format, c, alpha);
         }
     }
@@ -208,7 +216,7 @@ TFixtureBank::TFixtureBank(TQuadGraph& graph, const std::string& gameDir, const 
     }
     if (!image)
       image = FlatPatternsImage(device, e.TextureWidth, e.TextureHeight, e.PatternWidth, e.PatternHeight,
-                                FlatPatterns(e.Index), format, IndexColour(e.Index));
+                                FlatPatterns(e.Index), format, e.Index);
     Track(image.get(), "bank " + std::to_string(e.Index), e.Index);
     Images.push_back(std::move(image));
   }
@@ -233,7 +241,7 @@ TFixtureBank::TFixtureBank(TQuadGraph& graph, const std::string& gameDir, const 
         continue;
       }
       parts[size_t(p)] =
-          FlatPatternsImage(device, z.tw, z.th, z.pw, z.ph, z.patterns, z.format, IndexColour(200 + s * 20 + p));
+          FlatPatternsImage(device, z.tw, z.th, z.pw, z.ph, z.patterns, z.format, 200 + s * 20 + p);
       Track(parts[size_t(p)].get(), "skin " + std::to_string(s) + "." + std::to_string(p), -1);
     }
   }

@@ -26,9 +26,10 @@ uint32_t IndexColour(int32_t index);
 
 // A picture of `count` textures tw x th cut into pw x ph patterns, each
 // pattern a flat colour (brighter with its number) with a bar at its top
-// that shows which way is up; alpha formats are shaped as an ellipse.
+// that shows which way is up; alpha formats are a see-through ellipse with an
+// opaque rim, its radii `size` times the pattern's halves.
 std::unique_ptr<TPatternImage> FlatImage(gfx::Device* device, int32_t tw, int32_t th, int32_t pw, int32_t ph,
-                                         int32_t count, uint32_t format, uint32_t colour);
+                                         int32_t count, uint32_t format, uint32_t colour, float size = 1);
 // Fills every texel of an image with one value in the image's format.
 void FillImage(TPatternImage& image, uint32_t argb);
 

@@ -241,6 +241,17 @@ TEST_F(Terrain, GreyCrosshairAndZeroPad) {
   EXPECT_EQ(ZeroPad(0, 5), "5");
 }
 
+TEST_F(Terrain, AFailedBindDrawsNoTerrainQuad) {
+  for (int32_t detail : {0, 1, 2}) {
+    s.r.DetailLevel = detail;
+    s.ClearLog();
+    s.rig.driver->faults.setTexture = true;
+    DrawTerrain(s.r);
+    s.rig.driver->faults.setTexture = false;
+    EXPECT_TRUE(s.Quads().empty()) << detail;
+  }
+}
+
 TEST_F(Terrain, MissingPicturesDrawNothing) {
   TRenderAssets none;
   TRenderer bare(s.rig.graph, s.w(), none, s.rig.clock);

@@ -72,6 +72,26 @@ TEST_F(Particles, EachKindDrawsItsPictureBlendAndColour) {
   for (int32_t kind : {27, -1, 1000}) EXPECT_TRUE(Draw(kind, 10).empty()) << kind;
 }
 
+TEST_F(Particles, StreaksAndSparksTurnWithTheirHeading) {
+  // The picture's bottom points along the heading (h) or back against it (h - 180).
+  struct Case {
+    int32_t kind;
+    float vx, vy;
+    TFloatPoint down;  // from the top edge's middle to the bottom edge's middle, normalised
+  };
+  for (const Case& c : {Case{8, 3, 0, {1, 0}}, Case{8, 0, -2, {0, -1}}, Case{8, 0, 0, {1, 0}},
+                        Case{23, 0, 5, {0, -1}}, Case{13, 4, 4, {-0.70710678f, -0.70710678f}},
+                        Case{17, -1, 0, {-1, 0}}}) {
+    const auto quads = Draw(c.kind, 10, c.vx, c.vy);
+    ASSERT_EQ(quads.size(), 1u);
+    const auto& k = quads[0].Corners;
+    const float dx = (k[2].X + k[3].X - k[0].X - k[1].X) / 2, dy = (k[2].Y + k[3].Y - k[0].Y - k[1].Y) / 2;
+    const float n = std::hypot(dx, dy);
+    ASSERT_GT(n, 0);
+    EXPECT_TRUE(Near({dx / n, dy / n}, c.down, 1e-4f)) << "kind " << c.kind << " (" << c.vx << ", " << c.vy << ")";
+  }
+}
+
 TEST_F(Particles, FlameSwitchesBlendAndFramesAtLifeTwenty) {
   struct Case {
     int32_t life, pattern, effect;
