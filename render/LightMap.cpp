@@ -104,7 +104,7 @@ void TLightMap::RenderLightMap(bool Full, bool NoctoOn) {
   // Light by light over its rectangle: each texel still takes its lights in
   // queue order, so the result is that of a walk texel by texel.
   const float zoom = m.Zoom;
-  const bool unscaled = zoom == 1.0f;
+  const bool oneToOne = zoom == 1.0f;
   std::array<int32_t, kLightMapWidth> columnOf{};
   std::array<uint32_t, 256> scaled{};
   std::array<int32_t, 256> dark{};
@@ -114,6 +114,8 @@ void TLightMap::RenderLightMap(bool Full, bool NoctoOn) {
     const int32_t c0 = std::max(s.Left, 0), c1 = int32_t(std::min<int64_t>(int64_t(s.Left) + s.Width, cols));
     const int32_t r0 = std::max(s.Top, 0), r1 = int32_t(std::min<int64_t>(int64_t(s.Top) + s.Height, rows));
     if (c0 >= c1 || r0 >= r1) continue;
+    // A light queued at another zoom may be larger than its picture.
+    const bool unscaled = oneToOne && s.Width <= b.Width && s.Height <= b.Height;
     // Trunc(byte x intensity) for every byte value, once per light.
     const bool bright = s.Intensity >= 0;
     if (bright)
@@ -135,13 +137,19 @@ void TLightMap::RenderLightMap(bool Full, bool NoctoOn) {
       };
       if (bright) {
         // Byte-wise saturating add of the three colour bytes; alpha becomes 255.
-        for (int32_t i = c0; i < c1; ++i) {
-          const uint8_t* px = pixel(i);
-          const uint32_t t = dst[i];
+        auto add = [&scaled](uint32_t& texel, const uint8_t* px) {
+          const uint32_t t = texel;
           uint32_t rb = (t & 0x00FF00FFu) + (scaled[px[2]] << 16 | scaled[px[0]]);
           rb = (rb | ((rb & 0x01000100u) >> 8) * 0xFFu) & 0x00FF00FFu;
           const uint32_t g = std::min(((t >> 8) & 0xFFu) + scaled[px[1]], 255u);
-          dst[i] = 0xFF000000u | rb | g << 8;
+          texel = 0xFF000000u | rb | g << 8;
+        };
+        if (unscaled) {
+          // One pixel a texel, side by side (the light is as wide as its picture).
+          const uint8_t* px = src + size_t(c0 - s.Left) * 3;
+          for (int32_t i = c0; i < c1; ++i, px += 3) add(dst[i], px);
+        } else {
+          for (int32_t i = c0; i < c1; ++i) add(dst[i], src + size_t(columnOf[size_t(i)]) * 3);
         }
       } else {
         for (int32_t i = c0; i < c1; ++i) {

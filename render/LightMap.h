@@ -61,7 +61,9 @@ class TLightMap final : public TRenderHooks {
   int32_t LoadLightBitmap(const std::string& path) override;
   void FreeLightBitmap(int32_t handle) override;
   void ClearFrameLights() override { frameLights_.clear(); }
-  void AddLight(int32_t handle, float intensity, float x, float y) override;
+  // A map light by its handle; the tick's hook (declared without override so
+  // that it builds whether or not the hooks name it yet).
+  void AddLight(int32_t handle, float intensity, float x, float y);
   // The tick's rebuild: the normal or the night-vision map.
   void RenderLightMap(bool nocto) override { RenderLightMap(false, nocto); }
   void AddBuiltInLight(int32_t entry, float intensity, float x, float y) override;

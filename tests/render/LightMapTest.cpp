@@ -174,6 +174,15 @@ TEST_F(LightMaps, ZoomScalesTheLightAndClampsItsPixels) {
   }
 }
 
+TEST_F(LightMaps, ALightQueuedAtAnotherZoomStaysInsideItsPicture) {
+  s.m().Zoom = 2;
+  lights.AddLight(Coded(4, 4), 100, 100, 1);  // 8 x 8 texels
+  s.m().Zoom = 1;
+  lights.RenderLightMap(false, false);
+  EXPECT_EQ(Texel(16, 16), 0xFF000000u);                 // pixel (0, 0)
+  EXPECT_EQ(Texel(23, 23), 0xFF000000u | 30 << 8 | 30);  // the last pixel, held
+}
+
 TEST_F(LightMaps, NightVisionFadesATenthAFrameTowardsItsBase) {
   Paint(0x00FFFFFF);
   lights.RenderLightMap(false, true);  // ambient black: night base 0
