@@ -10,6 +10,8 @@
 #include "platform/sound/Sound.h"
 #include "world/World.h"
 
+class TInputDevices;
+
 struct TClient {
   std::string Base = "..";  // the game folder, seen from Bin
   bool Wine = false;
@@ -38,6 +40,9 @@ struct TClient {
   // Screen.
   int32_t ScreenWidth = 640, ScreenHeight = 480;
   float ScaleX = 1, ScaleY = 1, UiScale = 1;
+
+  // The main form's input devices while the form exists.
+  TInputDevices* Input = nullptr;
 
   // Loop state.
   bool MenuMode = false;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 #include "client/Startup.h"
@@ -24,6 +26,8 @@ TMainForm::TMainForm(TApplication& app, TClient& client) : Loop(app), app_(app),
   Graph.SetBitDepth(bd_High);
   Graph.SetAntialias(false);
   Graph.OnDeviceLost = [this](TQuadGraph&) { GraphDeviceLost(); };
+  Input.DoMouse = true;
+  c_.Input = &Input;
 }
 
 namespace {
@@ -46,7 +50,10 @@ const int kCreditRows[21] = {1, 3, 5, 7, 9, 11, 13, 15, 17, 18, 19, 20, 21, 23, 
 
 }  // namespace
 
-TMainForm::~TMainForm() { FormDestroy(); }
+TMainForm::~TMainForm() {
+  FormDestroy();
+  if (c_.Input == &Input) c_.Input = nullptr;
+}
 
 bool TMainForm::FormCreate() {
   c_.ConsoleInput.clear();
@@ -145,6 +152,7 @@ bool TMainForm::LoadGraphics() {
 
 void TMainForm::FormShow() {
   SDL_ShowWindow(window_);
+  if (int32_t rc = Input.Initialize()) std::fprintf(stderr, "kav3: input devices failed (%d)\n", rc);
   if (!LoadGraphics()) {
     app_.Terminated = true;
     return;
@@ -194,6 +202,7 @@ void TMainForm::FormDestroy() {
     c_.MusicStream = 0;
   }
   for (TBitmapFont* f : {&PFont, &BigFont, &Counter, &Counter2, &ScoreFont}) f->Unload();
+  Input.Finalize();
   Graph.Finalize();
   if (gl_) SDL_GL_DeleteContext(gl_);
   if (window_) SDL_DestroyWindow(window_);
@@ -207,14 +216,47 @@ bool TMainForm::PumpEvents() {
     if (e.type == SDL_QUIT ||
         (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
       app_.Terminated = true;
+    InputEvents.HandleEvent(e);
+    keys_.clear();
+    input::TranslateWindowKeys(e, keys_);
+    for (const input::WindowKey& k : keys_) {
+      int32_t key = k.Key;
+      if (k.Kind == input::WindowKeyKind::Down) {
+        FormKeyDown(key, k.Shift);
+      } else if (k.Kind == input::WindowKeyKind::Up) {
+        FormKeyUp(key, k.Shift);
+      } else {
+        char ch = char(uint8_t(key));
+        FormKeyPress(ch);
+      }
+    }
   }
   return !app_.Terminated;
 }
 
+void TMainForm::FormKeyDown(int32_t&, uint8_t) {}
+void TMainForm::FormKeyPress(char&) {}
+void TMainForm::FormKeyUp(int32_t&, uint8_t) {}
+
+void ReadTickInput(TClient& c, TInputDevices& in) {
+  if (!in.Initialized()) {
+    c.MouseDX = c.MouseDY = c.WheelAccum = 0;
+    return;
+  }
+  in.Update();
+  // A sensitivity from a damaged settings file that is no number moves nothing.
+  const float sens = c.Config.MouseSensitivity;
+  const double factor = std::isfinite(sens) ? double(sens) : 0.0;
+  c.MouseDX = Trunc(double(in.MouseDeltaX) * factor);
+  c.MouseDY = Trunc(double(in.MouseDeltaY) * factor);
+  if (std::abs(int64_t(c.Config.WheelJump)) < std::abs(int64_t(c.WheelAccum))) c.WheelAccum = 0;
+  const int64_t wheel = int64_t(c.WheelAccum) + in.MouseDeltaZ;
+  c.WheelAccum = int32_t(std::clamp<int64_t>(wheel, INT32_MIN, INT32_MAX));
+}
+
 void TMainForm::LoopProcess(TFrameTimer&) {
   ++TickCount;
-  // Input: no input devices yet, so no movement.
-  c_.MouseDX = c_.MouseDY = c_.WheelAccum = 0;
+  ReadTickInput(c_, Input);
 
   if (c_.CreditsOn) {
     --c_.CreditsPos;

@@ -2,16 +2,24 @@
 // The main window: owns the loop and the client state, runs one tick per
 // LoopProcess and one frame per LoopRender.
 #include <memory>
+#include <vector>
 
 #include "client/Client.h"
 #include "media/Application.h"
 #include "media/BitmapFont.h"
 #include "media/FrameTiming.h"
+#include "media/MediaInput.h"
 #include "media/QuadD3D.h"
+#include "platform/input/SystemInput.h"
 
 // SDL's, declared here so that users of the form need not see SDL's headers.
 struct SDL_Window;
 typedef void* SDL_GLContext;
+
+// The input step of the tick: this tick's mouse movement times the
+// sensitivity, and the wheel sum, which starts again once it has gone past
+// the wheel-jump setting. All three are 0 without input devices.
+void ReadTickInput(TClient& c, TInputDevices& in);
 
 class TMainForm {
  public:
@@ -28,12 +36,22 @@ class TMainForm {
   void LoopProcess(TFrameTimer& Sender);
   void LoopRender(TFrameTimer& Sender);
 
-  // Drains the window's events; false once the window was closed.
+  // Drains the window's events, handing each to the input layer and the key
+  // handlers; false once the window was closed.
   bool PumpEvents();
+
+  // The window's key events: virtual keys, typed characters in the game's
+  // code page. A handler may consume the key by setting it to 0.
+  void FormKeyDown(int32_t& Key, uint8_t Shift);
+  void FormKeyPress(char& Key);
+  void FormKeyUp(int32_t& Key, uint8_t Shift);
 
   SDL_Window* Window() const { return window_; }
   TFrameTimer Loop;
   TQuadGraph Graph;
+  // The window's keyboard and mouse, and the devices that poll them.
+  input::SystemInput InputEvents;
+  TInputDevices Input{&InputEvents};
   TBitmapFont PFont{&Graph}, BigFont{&Graph}, Counter{&Graph}, Counter2{&Graph}, ScoreFont{&Graph};
   // Ticks run so far, for the smoke test's timed close.
   int64_t TickCount = 0;
@@ -47,4 +65,5 @@ class TMainForm {
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   bool destroyed_ = false;
+  std::vector<input::WindowKey> keys_;  // the key events of one SDL event
 };

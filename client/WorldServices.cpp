@@ -1,5 +1,7 @@
 #include "client/WorldServices.h"
 
+#include "media/MediaInput.h"
+
 bool TClientSounds::Enabled() { return c_.SoundOn && c_.Sound; }
 
 int32_t TClientSounds::OpenStream(const std::string& path, bool loop) {
@@ -38,13 +40,39 @@ void TClientSounds::StopChannel(int32_t channel) {
 
 bool TClientSounds::IsPlaying(int32_t channel) { return Enabled() && channel >= 0 && c_.Sound->IsPlaying(channel); }
 
-TClientServices::TClientServices(TClient& c) : Sounds(c), Language(c), FrontEnd(c) {}
+namespace {
+TInputDevices* Devices(const TClient& c) { return c.Input && c.Input->Initialized() ? c.Input : nullptr; }
+}  // namespace
+
+bool TClientInput::KeyDown(int32_t key) {
+  TInputDevices* in = Devices(c_);
+  return in && in->KeyDown(key);
+}
+
+bool TClientInput::KeyPressed(int32_t key) {
+  TInputDevices* in = Devices(c_);
+  return in && in->KeyPressed(key);
+}
+
+bool TClientInput::MouseButton(int32_t button) {
+  TInputDevices* in = Devices(c_);
+  return in && in->MouseButton(button) == 1;
+}
+
+int32_t TClientInput::ActionKey(TAction action) {
+  const auto slot = int32_t(action);
+  if (slot < 0 || slot >= kActionCount) return 0;
+  return c_.Config.Keys[size_t(slot)];
+}
+
+TClientServices::TClientServices(TClient& c) : Sounds(c), Language(c), FrontEnd(c), Input(c) {}
 
 void ConnectWorldServices(TClient& c, TClientServices& s) {
   TServices& w = c.World->Services;
   w.Sound = &s.Sounds;
   w.Language = &s.Language;
   w.FrontEnd = &s.FrontEnd;
+  w.Input = &s.Input;
   w.Clock = &os::SystemClock();
   w.DataRoot = c.Base;
 }

@@ -76,12 +76,37 @@ class TClientFrontEnd final : public TFrontEnd {
   const TClient& c_;
 };
 
+// The main form's input devices and the tick's mouse and cursor state. With
+// no form, or its devices released (console open), every key reads up.
+class TClientInput final : public TInput {
+ public:
+  explicit TClientInput(TClient& c) : c_(c) {}
+  bool KeyDown(int32_t key) override;
+  bool KeyPressed(int32_t key) override;
+  bool MouseButton(int32_t button) override;
+  int32_t ActionKey(TAction action) override;
+  int32_t WheelJump() override { return c_.Config.WheelJump; }
+  int32_t WheelAccum() override { return c_.WheelAccum; }
+  int32_t MouseDX() override { return c_.MouseDX; }
+  int32_t MouseDY() override { return c_.MouseDY; }
+  float CursorX() override { return c_.CursorX; }
+  float CursorY() override { return c_.CursorY; }
+  void SetCursor(float x, float y) override {
+    c_.CursorX = x;
+    c_.CursorY = y;
+  }
+
+ private:
+  TClient& c_;
+};
+
 // The adapters of one client, plugged into its world.
 struct TClientServices {
   explicit TClientServices(TClient& c);
   TClientSounds Sounds;
   TClientLanguage Language;
   TClientFrontEnd FrontEnd;
+  TClientInput Input;
 };
 
 // Points the client's world at the adapters (which must outlive it) and at
