@@ -460,7 +460,6 @@ TReplayLine StopReplay(TWorld& w) {
 
 std::vector<TReplayLine> PlayReplay(TWorld& w, const std::string& name) {
   std::vector<TReplayLine> lines;
-  if (w.InGame) w.Services.FrontEnd->LeaveGame();
   if (w.PlayingBack) {
     lines.push_back({"Playing replay now. Use stop_replay to stop it.", kWhite});
     return lines;
@@ -492,6 +491,8 @@ std::vector<TReplayLine> PlayReplay(TWorld& w, const std::string& name) {
     return lines;
   }
 
+  // A running session is left only for a replay that can be played.
+  if (w.InGame) w.Services.FrontEnd->LeaveGame();
   w.PlayingBack = true;
   TLocalGameSetup setup;
   setup.Map = map;

@@ -47,8 +47,10 @@ TEST(Replay, CommandsRefuseWhatTheyCannotDo) {
   EXPECT_EQ(RecReplay(*r.w, "a").Text, "Recording replay now. Use stop_replay to stop it.");
   EXPECT_EQ(StopReplay(*r.w).Text, "Recording stopped.");
   EXPECT_FALSE(r.w->Recording);
+  // A replay that cannot be played leaves the running session alone.
   EXPECT_EQ(PlayReplay(*r.w, "missing").back().Text, "Could not open the file.");
   EXPECT_FALSE(r.w->PlayingBack);
+  EXPECT_EQ(r.front.leaveGameCalls, 0);
 }
 
 // Every record written while recording comes back on playback.
