@@ -37,13 +37,15 @@ namespace {
 int Wrap(int v, int p) { return ((v % p) + p) % p; }
 }  // namespace
 
-float TileNoise(float x, float y, int period, uint32_t seed) {
+float TileNoise(float x, float y, int period, uint32_t seed) { return TileNoise(x, y, period, period, seed); }
+
+float TileNoise(float x, float y, int periodX, int periodY, uint32_t seed) {
   const float fx = std::floor(x), fy = std::floor(y);
   const int ix = int(fx), iy = int(fy);
   float tx = x - fx, ty = y - fy;
   tx = tx * tx * (3 - 2 * tx);
   ty = ty * ty * (3 - 2 * ty);
-  const int x0 = Wrap(ix, period), x1 = Wrap(ix + 1, period), y0 = Wrap(iy, period), y1 = Wrap(iy + 1, period);
+  const int x0 = Wrap(ix, periodX), x1 = Wrap(ix + 1, periodX), y0 = Wrap(iy, periodY), y1 = Wrap(iy + 1, periodY);
   const float a = Hash01(x0, y0, seed), b = Hash01(x1, y0, seed), c = Hash01(x0, y1, seed), d = Hash01(x1, y1, seed);
   return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }

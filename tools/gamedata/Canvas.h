@@ -35,6 +35,7 @@ uint64_t HashText(const std::string& text);
 // Value noise on a lattice of `period` cells per tile: noise(x + period) ==
 // noise(x), so a picture made of it tiles. x, y in lattice units.
 float TileNoise(float x, float y, int period, uint32_t seed);
+float TileNoise(float x, float y, int periodX, int periodY, uint32_t seed);
 // Octaves of TileNoise, each twice the frequency; still tiles with `period`.
 float TileFbm(float x, float y, int period, int octaves, uint32_t seed);
 // Integer hash to 0..1.

@@ -2,6 +2,7 @@
 // The data generator: makes the bytes of one manifest row. Each file is a
 // pure function of its row, its own inputs under data/ and a random source
 // seeded from its path, so rows can be made in any order, on any thread.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ Canvas MakePicture(const ManifestRow& row, const Context& ctx);
 std::string MakeSound(const ManifestRow& row, const Context& ctx);
 std::string MakeMapFile(const ManifestRow& row, const Context& ctx);
 Canvas MakeMapPicture(const ManifestRow& row, const Context& ctx);
+
+// Speaks one line into 22050 Hz samples in this process (the generator's
+// "--speak RATE PITCH TEXT" mode, one process per line).
+bool SpeakHere(const std::string& text, int rate, int pitch, std::vector<int16_t>& out);
 
 // The seed of a file: its path hashed.
 uint64_t SeedOf(const ManifestRow& row);

@@ -363,8 +363,8 @@ void Terrain(Canvas& c, const std::string& kind, uint32_t seed) {
     const float n = TileFbm(u, v, 8, 5, seed);
     float m;
     if (grass) {
-      const float blades = TileNoise(float(x) / float(w) * 128, float(y) / float(w) * 32, 128, seed + 9);
-      m = 0.80f + 0.12f * (n - 0.5f) + 0.06f * (blades - 0.5f);
+      const float blades = TileNoise(float(x) / float(w) * 128, float(y) / float(w) * 32, 128, 32, seed + 9);
+      m = 0.84f + 0.12f * (n - 0.5f) + 0.06f * (blades - 0.5f);
       p[0] = Clamp01(m * 0.95f);
       p[1] = Clamp01(m * 1.0f);
       p[2] = Clamp01(m * 0.88f);
@@ -502,7 +502,7 @@ void ObjectTexture(Canvas& c, const std::string& kind, bool alpha, uint32_t seed
       const float across = kind == "Crate" ? u : v;
       const int plank = int(along * float(planks));
       const float f = along * float(planks) - float(plank);
-      const float grain = TileNoise(across * 40, along * 3 + float(plank) * 7, 40, seed + uint32_t(plank));
+      const float grain = TileNoise(across * 40, along * 3 + float(plank) * 7, 40, 1 << 20, seed + uint32_t(plank));
       col = Mix(RGB8(150, 105, 60), RGB8(105, 70, 38), grain * 0.7f + 0.3f * n);
       if (f < 0.05f || f > 0.95f) col = Scale(col, 0.55f);
       if (kind == "Crate") {
@@ -519,7 +519,7 @@ void ObjectTexture(Canvas& c, const std::string& kind, bool alpha, uint32_t seed
       col = Scale(col, 0.9f + 0.2f * Hash01(int(std::floor(bx)), row, seed));
       if (fx < 0.03f || fx > 0.97f || fy < 0.06f || fy > 0.94f) col = RGB8(80, 78, 74);
     } else if (kind == "Hut") {
-      const float straw = TileNoise(u * 160, v * 12, 160, seed);
+      const float straw = TileNoise(u * 160, v * 12, 160, 12, seed);
       col = Mix(RGB8(190, 160, 90), RGB8(140, 110, 55), straw * 0.7f + n * 0.3f);
       const float f = v * 10 - std::floor(v * 10);
       if (f < 0.08f) col = Scale(col, 0.7f);

@@ -1,13 +1,16 @@
 // The sounds: synthesised effects, spoken lines, radio voices, music and
 // ambient loops, 22050 Hz mono.
 #include <espeak-ng/speak_lib.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 
 #include "tools/gamedata/Generate.h"
@@ -190,33 +193,46 @@ std::string Wav(const std::vector<int16_t>& pcm) {
 
 // ---- speech -------------------------------------------------------------------
 
-std::mutex gSpeechLock;  // the speech engine keeps global state
-
 int CollectSpeech(short* wav, int count, espeak_EVENT* events) {
   if (!wav || !events) return 0;
-  auto* out = static_cast<Buffer*>(events->user_data);
-  for (int i = 0; i < count; ++i) out->push_back(wav[i] / 32768.0f);
+  auto* out = static_cast<std::vector<int16_t>*>(events->user_data);
+  out->insert(out->end(), wav, wav + count);
   return 0;
 }
 
+// The engine carries state from one line into the next, so every line is
+// spoken by a fresh process of this program (SpeakHere): a line then sounds
+// the same whatever was made before it or beside it.
 Buffer Speak(const std::string& text, int rate, int pitch) {
-  std::lock_guard<std::mutex> lock(gSpeechLock);
-  static int sampleRate = 0;
-  if (sampleRate == 0) {
-    sampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (sampleRate <= 0) throw std::runtime_error("the speech engine does not start");
-    espeak_SetSynthCallback(CollectSpeech);
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the speech process");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  const std::string r = std::to_string(rate), p = std::to_string(pitch);
+  char* argv[] = {const_cast<char*>("gamedata"), const_cast<char*>("--speak"), const_cast<char*>(r.c_str()),
+                  const_cast<char*>(p.c_str()), const_cast<char*>(text.c_str()), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  std::string bytes;
+  if (rc == 0) {
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = ::read(fds[0], buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      bytes.append(buf, size_t(n));
+    }
   }
-  if (sampleRate != kRate) throw std::runtime_error("the speech engine speaks at " + std::to_string(sampleRate) + " Hz");
-  if (espeak_SetVoiceByName("en") != EE_OK) throw std::runtime_error("no English voice for the speech engine");
-  espeak_SetParameter(espeakRATE, rate, 0);
-  espeak_SetParameter(espeakPITCH, pitch, 0);
-  espeak_SetParameter(espeakRANGE, 60, 0);
-  espeak_SetParameter(espeakVOLUME, 100, 0);
+  ::close(fds[0]);
+  int status = 0;
+  if (rc != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error("the speech process failed on \"" + text + "\"");
   Buffer out;
-  if (espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_AUTO, nullptr, &out) != EE_OK)
-    throw std::runtime_error("the speech engine failed on \"" + text + "\"");
-  espeak_Synchronize();
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    out.push_back(float(int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8)) / 32768.0f);
   // Leading and trailing silence off; the caller places the words.
   size_t first = 0, last = out.size();
   while (first < last && std::fabs(out[first]) < 0.004f) ++first;
@@ -519,6 +535,17 @@ void Effect(Buffer& b, Random& r, const Recipe& m, bool loop) {
 }
 
 }  // namespace
+
+bool SpeakHere(const std::string& text, int rate, int pitch, std::vector<int16_t>& out) {
+  if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, espeakINITIALIZE_DONT_EXIT) != kRate) return false;
+  espeak_SetSynthCallback(CollectSpeech);
+  if (espeak_SetVoiceByName("en") != EE_OK) return false;
+  espeak_SetParameter(espeakRATE, rate, 0);
+  espeak_SetParameter(espeakPITCH, pitch, 0);
+  espeak_SetParameter(espeakRANGE, 60, 0);
+  espeak_SetParameter(espeakVOLUME, 100, 0);
+  return espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_AUTO, nullptr, &out) == EE_OK;
+}
 
 std::string MakeSound(const ManifestRow& row, const Context& ctx) {
   const Recipe& m = row.Make;

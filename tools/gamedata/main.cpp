@@ -4,6 +4,7 @@
 // each is written through a temporary file.
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,16 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--speak") {
+    std::vector<int16_t> pcm;
+    if (!gamedata::SpeakHere(argv[4], std::atoi(argv[2]), std::atoi(argv[3]), pcm)) return 1;
+    std::string bytes;
+    for (int16_t v : pcm) {
+      bytes += char(uint16_t(v) & 0xFF);
+      bytes += char(uint16_t(v) >> 8);
+    }
+    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() ? 0 : 1;
+  }
   std::vector<std::string> positional;
   std::set<std::string> only;
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
