@@ -204,7 +204,7 @@ void CheckSound(Rig& rig, const ManifestRow& r) {
 
 }  // namespace
 
-TEST(GameFolder, EveryRowIsThereAndLoadsAsThePartsLoadIt) {
+TEST(GameFolder, EveryRowIsThereAndLoadsAsTheProgramsLoadIt) {
   Rig rig;
   std::map<std::string, int> counts;
   for (const ManifestRow& r : Manifest()) {
@@ -286,5 +286,30 @@ TEST(GameFolder, TerrainIsLightDetail) {
       for (int x = 0; x < pic.Width(); ++x)
         for (int ch = 0; ch < 3; ++ch) sum[ch] += Px(pic, x, y)[ch];
     for (double s : sum) EXPECT_GE(s / (pic.Width() * pic.Height()), 180.0);
+  }
+}
+
+TEST(GameFolder, AuthoredTextIsWhatTheReadersExpect) {
+  const std::vector<std::string> nicks = gamedata::ReadLines(kGame + "/Bin/botnicks.txt");
+  EXPECT_GE(std::set<std::string>(nicks.begin(), nicks.end()).size(), 31u);
+  EXPECT_EQ(std::set<std::string>(nicks.begin(), nicks.end()).size(), nicks.size()) << "a name twice";
+  for (const auto& n : nicks) {
+    EXPECT_LE(n.size(), 15u) << n;
+    EXPECT_EQ(n.find('^'), std::string::npos) << n;
+    EXPECT_EQ(n.find('\xFF'), std::string::npos) << n;
+  }
+  const std::vector<std::string> skins = gamedata::ReadLines(kGame + "/Characters/skins.txt");
+  EXPECT_EQ(skins, (std::vector<std::string>{"Trooper", "Ranger", "Scout", "Raider"}));
+  for (const auto& s : skins) {
+    const size_t lines = gamedata::ReadLines(kGame + "/Characters/" + s + "/info.txt").size();
+    EXPECT_GE(lines, 3u) << s;
+    EXPECT_LE(lines, 7u) << s;
+  }
+  const std::vector<std::string> emo = gamedata::ReadLines(kGame + "/Texture/Emoticons/emoticons.txt");
+  ASSERT_EQ(emo.size(), 40u);
+  for (size_t i = 0; i < emo.size(); i += 5) {
+    EXPECT_TRUE(fs::is_regular_file(kGame + "/Texture/Emoticons/" + emo[i] + ".bmp")) << emo[i];
+    for (size_t k = i + 1; k < i + 5; ++k)
+      EXPECT_FALSE(emo[k].size() >= 2 && emo[k][0] == '^' && std::isdigit(uint8_t(emo[k][1]))) << emo[k];
   }
 }

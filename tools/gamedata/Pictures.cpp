@@ -346,10 +346,11 @@ void Emoticon(Canvas& c, const std::string& face) {
     line(5, 9.8f, 8, 11.3f);
     line(8, 11.3f, 11, 9.8f);
   }
-  // Snap: every pixel is either the exact key or clearly not it.
+  // Snap: every pixel is either the exact key or clearly not it, also
+  // at 5 bits a channel, where the key test of the 16-bit texture runs.
   c.Each([](int, int, float* p) {
-    const bool key = p[0] > 0.99f && p[1] < 0.01f && p[2] < 0.01f;
-    if (!key && p[0] > 0.98f && p[1] < 0.05f && p[2] < 0.05f) p[1] = 0.1f;
+    const bool key = p[0] >= 1.0f && p[1] <= 0.0f && p[2] <= 0.0f;
+    if (!key && p[0] > 0.96f && p[1] < 0.04f && p[2] < 0.04f) p[1] = 0.1f;
   });
 }
 
