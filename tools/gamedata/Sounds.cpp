@@ -250,8 +250,7 @@ void Place(Buffer& b, const Buffer& words, float lead, const std::string& path) 
 }
 
 std::string LanguageLine(const Context& ctx, int index) {
-  const std::vector<std::string> lines = ReadLines(ctx.DataDir + "/Config/Languages/English/language.txt");
-  // Blank lines count too: read again keeping them.
+  // Blank lines count too, so the file is split here rather than by ReadLines.
   std::string text;
   ReadWholeFile(ctx.DataDir + "/Config/Languages/English/language.txt", text);
   int n = 0;
@@ -381,7 +380,7 @@ void Ambient(Buffer& b, Random& r, const std::string& kind) {
 
 // ---- effects ------------------------------------------------------------------
 
-void Effect(Buffer& b, Random& r, const Recipe& m, bool loop) {
+void Effect(Buffer& b, Random& r, const Recipe& m) {
   const std::string& k = m.Name;
   const float L = float(b.size()) / kRate;
   const float pitch = float(m.Num("pitch", 1));
@@ -531,7 +530,6 @@ void Effect(Buffer& b, Random& r, const Recipe& m, bool loop) {
   } else {
     throw std::runtime_error("unknown sound recipe " + k);
   }
-  (void)loop;
 }
 
 }  // namespace
@@ -579,7 +577,7 @@ std::string MakeSound(const ManifestRow& row, const Context& ctx) {
     Ambient(b, r, m.Get("kind"));
     Normalise(b, 0.6f);
   } else {
-    Effect(b, r, m, loop);
+    Effect(b, r, m);
     Normalise(b, 0.85f);
   }
   if (loop)
