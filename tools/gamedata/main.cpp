@@ -1,4 +1,5 @@
 // gamedata DATADIR GAMEDIR [--only PATH]... [-j THREADS] [-v]
+// (-v: how many files, how long)
 // Makes every generated file of data/manifest.tsv under GAMEDIR (or only the
 // rows named). Files are independent, so they are made on several threads;
 // each is written through a temporary file.
@@ -129,7 +130,6 @@ int main(int argc, char** argv) {
       }
       std::lock_guard<std::mutex> lock(report);
       if (!error.empty()) std::fprintf(stderr, "gamedata: %s (manifest line %d): %s\n", r.Path.c_str(), r.Line, error.c_str());
-      else if (verbose) std::printf("%s\n", r.Path.c_str());
     }
   };
   std::vector<std::thread> pool;
