@@ -6,23 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/mapwrite/MapWrite.h"
 #include "world/Map.h"
 #include "world/MapObjects.h"
 
 struct TWorld;
 
-// One 3DFACE: four corners x, y, z in the mesh file's own coordinates.
-struct TMeshFace {
-  std::array<std::array<double, 3>, 4> Corners;
-};
-
-// x1, y1, x2, y2, x3, y3 in model space (50 pixels per model unit).
-using TObstacleTriangle = std::array<int32_t, 6>;
-
-// A "shape.dxf" holding the faces at the line positions the loader reads.
-std::string DxfText(const std::vector<TMeshFace>& faces);
-// A "collision.shpe" with the triangles.
-std::string CollisionText(const std::vector<TObstacleTriangle>& triangles);
 // An upright box face spanning x0..x1 and height z0..z1 at depth y.
 TMeshFace WallFace(double x0, double x1, double y, double z0, double z1);
 
