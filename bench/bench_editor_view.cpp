@@ -39,9 +39,9 @@ void WritePictures(const MapFixture& fx) {
   const struct {
     const char* name;
     int32_t side;
-  } files[] = {{"terrain/grass.bmp", 512}, {"waves.tga", 64},       {"palm_a.tga", 128},
-               {"palm_b.tga", 128},        {"tree_a.tga", 64},      {"tree_b.tga", 256},
-               {"palm_shadow.bmp", 128},   {"tree_shadow.bmp", 256}, {"3dgrass.tga", 64},
+  } files[] = {{"terrain/grass.bmp", 512},   {"waves.tga", 64},        {"palm_a.tga", 128},
+               {"palm_b.tga", 128},          {"tree_a.tga", 64},       {"tree_b.tga", 256},
+               {"palm_shadow.bmp", 128},     {"tree_shadow.bmp", 256}, {"3dgrass.tga", 64},
                {"Skies/sky_cloudy.bmp", 256}};
   for (const auto& f : files) {
     const std::string name = f.name;

@@ -148,9 +148,9 @@ void TMainForm::FormShow() {
   const int32_t code = view_->FormShow();
   showing_ = false;
   if (code != 0) {
-    QMessageBox::critical(this, tessel::kEditorTitle,
-                          "Could not init 3D Hardware Device! The map view needs OpenGL 3.3 (code " +
-                              QString::number(code) + ").");
+    QMessageBox::critical(
+        this, tessel::kEditorTitle,
+        "Could not init 3D Hardware Device! The map view needs OpenGL 3.3 (code " + QString::number(code) + ").");
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
     return;
   }

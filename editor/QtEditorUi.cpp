@@ -42,13 +42,14 @@ void TQtEditorUi::Done() const {
 std::optional<std::string> TQtEditorUi::InputQuery(const std::string& caption, const std::string& prompt,
                                                    const std::string& initial) {
   bool ok = false;
-  const QString answer = QInputDialog::getText(Owner, ToQt(caption), ToQt(prompt), QLineEdit::Normal, ToQt(initial), &ok);
+  const QString answer =
+      QInputDialog::getText(Owner, ToQt(caption), ToQt(prompt), QLineEdit::Normal, ToQt(initial), &ok);
   Done();
   return ok ? FromQt(answer) : std::string();
 }
 
-tessel::TMsgAnswer TQtEditorUi::ShowMessage(const std::string& text, const std::string& caption,
-                                           tessel::TMsgIcon icon, tessel::TMsgButtons buttons) {
+tessel::TMsgAnswer TQtEditorUi::ShowMessage(const std::string& text, const std::string& caption, tessel::TMsgIcon icon,
+                                            tessel::TMsgButtons buttons) {
   QMessageBox::Icon qicon = QMessageBox::NoIcon;
   switch (icon) {
     case tessel::TMsgIcon::None: break;
@@ -85,8 +86,8 @@ std::optional<std::string> TQtEditorUi::OpenFile(const std::string& title, const
 
 std::optional<int32_t> TQtEditorUi::PickColor(int32_t initial) {
   const uint32_t c = uint32_t(initial);
-  const QColor chosen = QColorDialog::getColor(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)),
-                                               Owner);
+  const QColor chosen =
+      QColorDialog::getColor(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)), Owner);
   Done();
   if (!chosen.isValid()) return std::nullopt;
   return int32_t(uint32_t(chosen.red()) | uint32_t(chosen.green()) << 8 | uint32_t(chosen.blue()) << 16);

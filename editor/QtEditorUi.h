@@ -33,7 +33,7 @@ class TQtEditorUi : public tessel::TEditorUi {
   tessel::TMsgAnswer ShowMessage(const std::string& text, const std::string& caption, tessel::TMsgIcon icon,
                                  tessel::TMsgButtons buttons) override;
   std::optional<std::string> OpenFile(const std::string& title, const std::string& filter,
-                                       const std::string& folder) override;
+                                      const std::string& folder) override;
   std::optional<int32_t> PickColor(int32_t initial) override;
   void HideToolWindows() override;
   void SetCaption(const std::string& caption) override;

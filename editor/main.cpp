@@ -8,6 +8,13 @@
 
 #include "editor/MainForm.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// In the sanitised build: Qt's D-Bus link and the GL driver keep allocations
+// to the end, which the leak check at exit would take for the editor's. The
+// tests check the editor's own code for leaks.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#endif
+
 namespace {
 
 // The data paths are relative to Editor/Bin, the folder that holds the

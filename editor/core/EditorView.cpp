@@ -45,9 +45,9 @@ struct TDecorationFile {
 };
 // Under "Texture"; 0 is the ground of a map without its own.
 constexpr TDecorationFile kDecorationFiles[kDecorations] = {
-    {"terrain/grass.bmp", D3DFMT_R5G6B5, 64},  {"waves.tga", D3DFMT_A4R4G4B4, 64},
-    {"palm_a.tga", D3DFMT_A4R4G4B4, 128},      {"palm_b.tga", D3DFMT_A4R4G4B4, 128},
-    {"tree_a.tga", D3DFMT_A4R4G4B4, 64},       {"tree_b.tga", D3DFMT_A4R4G4B4, 256},
+    {"terrain/grass.bmp", D3DFMT_R5G6B5, 64}, {"waves.tga", D3DFMT_A4R4G4B4, 64},
+    {"palm_a.tga", D3DFMT_A4R4G4B4, 128},     {"palm_b.tga", D3DFMT_A4R4G4B4, 128},
+    {"tree_a.tga", D3DFMT_A4R4G4B4, 64},      {"tree_b.tga", D3DFMT_A4R4G4B4, 256},
     {"palm_shadow.bmp", D3DFMT_R5G6B5, 128},  {"tree_shadow.bmp", D3DFMT_R5G6B5, 256},
     {"3dgrass.tga", D3DFMT_A4R4G4B4, 64}};
 
@@ -77,8 +77,8 @@ const TMapCell& CellAt(const TMapGrid& grid, int32_t x, int32_t y) {
 }  // namespace
 
 std::string PowerUpLabel(int32_t type) {
-  static constexpr const char* kLabels[] = {"Medkit", "MD-P4SUB", "MD-SMG45", "SPA-25", "Glock 17", "SAT 8 Pro Forces",
-                                            "AK-47"};
+  static constexpr const char* kLabels[] = {"Medkit",   "MD-P4SUB",         "MD-SMG45", "SPA-25",
+                                            "Glock 17", "SAT 8 Pro Forces", "AK-47"};
   return type >= 0 && type <= 6 ? kLabels[type] : "";
 }
 
@@ -403,11 +403,14 @@ void TEditorView::DrawGroundDecorations() {
         const double a = 2 * t + 113.0 * x - 101.3 * y;
         const float s = FastSin(a), c = FastCos(a);
         const float X = float(32 * x), Y = float(32 * y);
-        const TFloatPoint quads[2][4] = {
-            {{X - 12 + 5 * s, Y - 54 + 5 * c}, {X + 44 + 5 * s, Y + 2 + 5 * c}, {X + 44 + q, Y + 44 + q},
-             {X - 12 - q, Y - 12 - q}},
-            {{X + 44 - 5 * s, Y - 54 + 5 * c}, {X - 12 + 6 * s, Y + 2 + 5 * c}, {X - 12 + q, Y + 44 + q},
-             {X + 44 - q, Y - 12 - q}}};
+        const TFloatPoint quads[2][4] = {{{X - 12 + 5 * s, Y - 54 + 5 * c},
+                                          {X + 44 + 5 * s, Y + 2 + 5 * c},
+                                          {X + 44 + q, Y + 44 + q},
+                                          {X - 12 - q, Y - 12 - q}},
+                                         {{X + 44 - 5 * s, Y - 54 + 5 * c},
+                                          {X - 12 + 6 * s, Y + 2 + 5 * c},
+                                          {X - 12 + q, Y + 44 + q},
+                                          {X + 44 - q, Y - 12 - q}}};
         for (const auto& quad : quads) {
           TFloatPoint p[4];
           float left = 1e30f, right = -1e30f, top = 1e30f, bottom = -1e30f;

@@ -117,8 +117,8 @@ class TEditorView {
   // Draws pattern 0 of image on a quad turned by angle about (x, y), the
   // pivot given in parts of the pattern's width and height; positions in
   // world pixels. Quads wholly off the screen are skipped.
-  void DrawRotatedPattern(TPatternImage* image, uint32_t effect, uint32_t color, float widthScale,
-                          float heightScale, float pivotX, float pivotY, float angle, float x, float y);
+  void DrawRotatedPattern(TPatternImage* image, uint32_t effect, uint32_t color, float widthScale, float heightScale,
+                          float pivotX, float pivotY, float angle, float x, float y);
   // Queues a light of bitmap (at a tenth of its size) centred at screen (x,
   // y); false when it lies off the screen or the queue is full.
   bool AddLightSprite(const TLightBitmap& light, float x, float y);

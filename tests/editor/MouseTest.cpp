@@ -249,9 +249,8 @@ TEST(EditorMouse, BillowsFaceTheDrag) {
     TNatureMode mode;
     int32_t vegetation;
     int16_t wave;
-  } paints[] = {{TNatureMode::Palm, 1, -1},        {TNatureMode::Tree, 2, -1},
-                {TNatureMode::Grass, 3, -1},       {TNatureMode::Billows, 3, 0},
-                {TNatureMode::RemoveBillows, 3, -1}, {TNatureMode::RemovePlant, 0, -1},
+  } paints[] = {{TNatureMode::Palm, 1, -1},     {TNatureMode::Tree, 2, -1},          {TNatureMode::Grass, 3, -1},
+                {TNatureMode::Billows, 3, 0},   {TNatureMode::RemoveBillows, 3, -1}, {TNatureMode::RemovePlant, 0, -1},
                 {TNatureMode::DoNothing, 0, -1}};
   for (const auto& p : paints) {
     m.Move({}, 140, 70);

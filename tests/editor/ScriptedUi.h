@@ -17,8 +17,8 @@ struct ScriptedUi : tessel::TEditorUi {
   // Yes/No/Cancel questions take these in order.
   std::deque<tessel::TMsgAnswer> answers;
 
-  std::vector<std::string> prompts;    // input boxes asked
-  std::vector<std::string> messages;   // message boxes with an OK button
+  std::vector<std::string> prompts;   // input boxes asked
+  std::vector<std::string> messages;  // message boxes with an OK button
   std::vector<std::string> messageCaptions;
   std::vector<std::string> questions;  // Yes/No/Cancel boxes
   std::vector<std::string> captions;

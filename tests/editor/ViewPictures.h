@@ -62,9 +62,8 @@ inline void WriteViewPictures(const MapFixture& fx, int32_t side = 64) {
   tga("tree_b.tga", Disc(256, 0x3E8A30, 0.25));
   bmp("palm_shadow.bmp", Disc(128, 0x505050, 0.35));
   bmp("tree_shadow.bmp", Disc(256, 0x505050, 0.25));
-  tga("3dgrass.tga", Picture(64, 64, [](int32_t x, int32_t y) {
-        return (x % 8 < 2 && y > 16 ? 0xFF000000u : 0u) | 0x40A030u;
-      }));
+  tga("3dgrass.tga",
+      Picture(64, 64, [](int32_t x, int32_t y) { return (x % 8 < 2 && y > 16 ? 0xFF000000u : 0u) | 0x40A030u; }));
   bmp("Skies/sky_cloudy.bmp", Picture(side, side, [](int32_t x, int32_t y) {
         const uint32_t v = uint32_t(128 + 100 * std::sin(x * 0.2) * std::cos(y * 0.15));
         return 0xFF000000u | v << 16 | v << 8 | 255u;

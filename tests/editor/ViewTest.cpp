@@ -106,10 +106,10 @@ TEST(EditorView, ObjectsAreCulledByTheirScaledBox) {
     float cameraX, viewScale;
     bool drawn;
   } cases[] = {
-      {689, 100, 50, 0, 1, true},   {690, 100, 50, 0, 1, false},  {-49, 100, 50, 0, 1, true},
-      {-50, 100, 50, 0, 1, false},  {739, 100, 100, 0, 1, true},  {740, 100, 100, 0, 1, false},
-      {789, 100, 50, 100, 1, true}, {790, 100, 50, 100, 1, false}, {300, 479, 50, 0, 1, true},
-      {300, 480, 50, 0, 1, false},  {300, -49, 50, 0, 1, true},   {300, -50, 50, 0, 1, false},
+      {689, 100, 50, 0, 1, true},     {690, 100, 50, 0, 1, false},     {-49, 100, 50, 0, 1, true},
+      {-50, 100, 50, 0, 1, false},    {739, 100, 100, 0, 1, true},     {740, 100, 100, 0, 1, false},
+      {789, 100, 50, 100, 1, true},   {790, 100, 50, 100, 1, false},   {300, 479, 50, 0, 1, true},
+      {300, 480, 50, 0, 1, false},    {300, -49, 50, 0, 1, true},      {300, -50, 50, 0, 1, false},
       {1300, 100, 50, 0, 0.5f, true}, {1380, 100, 50, 0, 0.5f, false},
   };
   for (const Case& c : cases) {
@@ -128,22 +128,22 @@ TEST(EditorView, WaterCornerTakesNeighboursDisplacementAndDepth) {
   tessel::TMapGrid& g = v.Doc().MapGrid;
   // Cell (10, 10)'s corners read the cells above and left of them.
   g[9][9] = {0x102030, 0, 0, 0, -1, 0};
-  g[10][9] = {0x405060, 128, 0, 0, -1, 0};   // deep but not water: blended, not moved
-  g[10][10] = {0x708090, 0, 1, 0, -1, 0};    // water, no depth: moved and darkened
-  g[9][10] = {0xA0B0C0, 255, 0, 0, -1, 0};   // all the way to water blue
-  v.rig.clock.tick = 0;                       // frame 0
+  g[10][9] = {0x405060, 128, 0, 0, -1, 0};               // deep but not water: blended, not moved
+  g[10][10] = {0x708090, 0, 1, 0, -1, 0};                // water, no depth: moved and darkened
+  g[9][10] = {0xA0B0C0, 255, 0, 0, -1, 0};               // all the way to water blue
+  v.rig.clock.tick = 0;                                  // frame 0
   v.view->WaterAnimation[(0 * 32 + 10) * 32 + 10] = 64;  // d = 64 / 128 x 8 = 4
   const auto frame = v.Render();
   const auto quads = ViewRig::Quads(frame, ViewRig::Id(v.view->Decorations[0].get()));
-  const auto cell = std::find_if(quads.begin(), quads.end(),
-                                 [](const Quad& q) { return q.v[0].X == 319.5f && q.v[0].Y == 319.5f; });
+  const auto cell =
+      std::find_if(quads.begin(), quads.end(), [](const Quad& q) { return q.v[0].X == 319.5f && q.v[0].Y == 319.5f; });
   ASSERT_NE(cell, quads.end());
   struct Corner {
     float x, y;
     uint32_t colour;
   } expected[4] = {{319.5f, 319.5f, 0xFF302010u},
-                   {351.5f, 319.5f, 0xFF53627Bu},   // 128 / 255 of the way to (72, 117, 183)
-                   {343.5f, 343.5f, 0xFF807060u},   // 2 d back, grey 16 less
+                   {351.5f, 319.5f, 0xFF53627Bu},  // 128 / 255 of the way to (72, 117, 183)
+                   {343.5f, 343.5f, 0xFF807060u},  // 2 d back, grey 16 less
                    {319.5f, 351.5f, 0xFF4875B7u}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_FLOAT_EQ(cell->v[i].X, expected[i].x) << i;
@@ -152,8 +152,8 @@ TEST(EditorView, WaterCornerTakesNeighboursDisplacementAndDepth) {
   }
   // Its sky reflection at the same corners, each as opaque as its depth.
   const auto sky = ViewRig::Quads(frame, ViewRig::Id(v.view->SkyImage.get()));
-  const auto reflection = std::find_if(sky.begin(), sky.end(),
-                                       [](const Quad& q) { return q.v[0].X == 319.5f && q.v[0].Y == 319.5f; });
+  const auto reflection =
+      std::find_if(sky.begin(), sky.end(), [](const Quad& q) { return q.v[0].X == 319.5f && q.v[0].Y == 319.5f; });
   ASSERT_NE(reflection, sky.end());
   const uint32_t alphas[4] = {0, 128, 0, 255};
   for (int i = 0; i < 4; ++i) {
@@ -247,10 +247,10 @@ TEST(EditorView, LightsAddUpAndSaturateOnTheTopRowsOnly) {
   TPatternImage& map = *v.view->LightMapImage;
   v.view->ComposeLightMap(map);
   EXPECT_TRUE(v.view->LightSprites.empty());
-  EXPECT_EQ(LightTexel(map, 31, 47), 0xFFE894u);    // 0x10 + 400, 0x20 + 200, 0x30 + 100
-  EXPECT_EQ(LightTexel(map, 40, 47), 0xD88462u);    // one light
-  EXPECT_EQ(LightTexel(map, 10, 10), 0x102030u);    // the ambient colour alone
-  EXPECT_EQ(LightTexel(map, 31, 48), 0u);           // below the 48 rows of the pattern
+  EXPECT_EQ(LightTexel(map, 31, 47), 0xFFE894u);  // 0x10 + 400, 0x20 + 200, 0x30 + 100
+  EXPECT_EQ(LightTexel(map, 40, 47), 0xD88462u);  // one light
+  EXPECT_EQ(LightTexel(map, 10, 10), 0x102030u);  // the ambient colour alone
+  EXPECT_EQ(LightTexel(map, 31, 48), 0u);         // below the 48 rows of the pattern
 }
 
 TEST(EditorView, LightIsQueuedAtItsScreenPosition) {
@@ -387,8 +387,8 @@ TEST(EditorView, FrameRateLabelEachTenthOfASecond) {
     uint32_t tick;
     int32_t rate;
     const char* shown;
-  } steps[] = {{7, 40, "40"}, {55, 41, "40"}, {101, 42, "42"}, {150, 43, "42"}, {233, 44, "44"}, {299, 45, "44"},
-               {300, 46, "46"}};
+  } steps[] = {{7, 40, "40"},   {55, 41, "40"},  {101, 42, "42"}, {150, 43, "42"},
+               {233, 44, "44"}, {299, 45, "44"}, {300, 46, "46"}};
   for (const Step& s : steps) {
     v.rig.clock.tick = s.tick;
     v.view->LoopProcess(s.rate);

@@ -107,7 +107,8 @@ TEST_F(TesselWindow, StartsOnTheTemplateWithACoreContext) {
   EXPECT_EQ(form->ViewWidget()->size(), QSize(640, 480));
   EXPECT_EQ(form->ViewWidget()->cursor().shape(), Qt::CrossCursor);
   EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
-  for (const char* item : {"&New", "&Load", "&Save", "Sa&ve as", "&Exit"}) EXPECT_TRUE(MenuItem("&Project", item)) << item;
+  for (const char* item : {"&New", "&Load", "&Save", "Sa&ve as", "&Exit"})
+    EXPECT_TRUE(MenuItem("&Project", item)) << item;
   EXPECT_TRUE(MenuItem("&View", "&Tools"));
   EXPECT_TRUE(form->View().PFont.Loaded());
   // The loop runs: frames are counted.
@@ -206,7 +207,8 @@ TEST(TesselDialogs, FileFiltersInQtsForm) {
     const char* qt;
   } cases[] = {
       {"Bitmap files (*.BMP)|*.BMP", "Bitmap files (*.bmp *.BMP)"},
-      {"All allowed sound formats|*.wav;*.mp3;*.ogg;", "All allowed sound formats (*.wav *.WAV *.mp3 *.MP3 *.ogg *.OGG)"},
+      {"All allowed sound formats|*.wav;*.mp3;*.ogg;",
+       "All allowed sound formats (*.wav *.WAV *.mp3 *.MP3 *.ogg *.OGG)"},
       {"Bitmap (*.BMP)|*.BMP|Targa Bitmap (*.TGA)|*.TGA", "Bitmap (*.bmp *.BMP);;Targa Bitmap (*.tga *.TGA)"},
       {"CAD DXF format (*.DXF)|*.DXF", "CAD DXF format (*.dxf *.DXF)"},
   };
