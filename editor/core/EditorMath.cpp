@@ -1,6 +1,7 @@
 #include "editor/core/EditorMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -80,6 +81,53 @@ double PointAngle(double x1, double y1, double x2, double y2) {
   const double e = (1 - (std::atan2(y2 - y1, x2 - x1) + pi) / (2 * pi)) * 360 + 270;
   const int32_t k = Trunc(e);
   return double(k % 360) + (e - double(k));
+}
+
+namespace {
+
+struct TTrigTables {
+  std::array<float, 3600> Sin, Cos;
+  TTrigTables() {
+    for (size_t i = 0; i < 3600; ++i) {
+      Sin[i] = float(SinDeg(double(i) / 10));
+      Cos[i] = float(CosDeg(double(i) / 10));
+    }
+  }
+};
+
+const TTrigTables& Tables() {
+  static const TTrigTables tables;
+  return tables;
+}
+
+// The remainder at once: raising a large negative index by 3600 at a time
+// would take as many steps as it is large.
+size_t TableIndex(double a) {
+  const int32_t i = Trunc(a * 10) % 3600;
+  return size_t(i < 0 ? i + 3600 : i);
+}
+
+}  // namespace
+
+float FastSin(double a) { return Tables().Sin[TableIndex(a)]; }
+float FastCos(double a) { return Tables().Cos[TableIndex(a)]; }
+
+uint32_t AddSaturated(uint32_t a, uint32_t b) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t s = ((a >> shift) & 0xFF) + ((b >> shift) & 0xFF);
+    out |= std::min<uint32_t>(s, 255) << shift;
+  }
+  return out;
+}
+
+uint32_t SubtractSaturated(uint32_t a, uint32_t b) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t x = (a >> shift) & 0xFF, y = (b >> shift) & 0xFF;
+    out |= (x > y ? x - y : 0) << shift;
+  }
+  return out;
 }
 
 int32_t TruncScaled(double value, double factor) {

@@ -32,6 +32,15 @@ float PointDistance(double x1, double y1, double x2, double y2);
 // 0 degrees, (r, 0) at 90.
 double PointAngle(double x1, double y1, double x2, double y2);
 
+// The view's sine and cosine of a degrees from tables at 0.1-degree steps
+// (the index truncated toward zero, taken modulo 3600).
+float FastSin(double a);
+float FastCos(double a);
+
+// Per byte of two colours: min(a + b, 255) and max(a - b, 0).
+uint32_t AddSaturated(uint32_t a, uint32_t b);
+uint32_t SubtractSaturated(uint32_t a, uint32_t b);
+
 // Trunc(value x factor) for values that stand for integers in the file:
 // a product within rounding noise of a whole number is taken as that number,
 // so 1001 / 1000 x 1000 is written back as 1001, not 1000.

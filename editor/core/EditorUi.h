@@ -16,7 +16,9 @@ enum class TMsgAnswer { Ok, Yes, No, Cancel };
 class TEditorUi {
  public:
   virtual ~TEditorUi() = default;
-  // An input box; nothing when it is cancelled.
+  // An input box. Cancel answers with an empty text, as the input box of
+  // the windows does (scripted windows may answer nothing); callers take
+  // both alike.
   virtual std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                                 const std::string& initial) = 0;
   // A message box owned by the Tools window.

@@ -49,8 +49,14 @@ class TMapEditor {
   // Project > New: the template map, unsaved.
   void New1Click();
 
+  // Asks Yes/No/Cancel while the document has unsaved changes (Yes saves);
+  // true when the document may be dropped.
+  bool ConfirmDiscard();
+
   // "KAV Net Map Editor - <MapName>".
   std::string Caption() const;
+  // The windows the commands ask and report through.
+  TEditorUi& Ui() const { return ui_; }
   // The folder "Maps/<name>" under the data root.
   std::string MapFolder(const std::string& name) const;
 
@@ -59,7 +65,6 @@ class TMapEditor {
   bool Replace(const std::string& name, std::string& error);
   bool WriteMapFiles(std::string& error);
   bool WriteMapIni(const std::string& path) const;
-  bool ConfirmDiscard();
   void Error(const std::string& text);
 
   TEditorUi& ui_;

@@ -17,8 +17,9 @@ struct ScriptedUi : tessel::TEditorUi {
   // Yes/No/Cancel questions take these in order.
   std::deque<tessel::TMsgAnswer> answers;
 
-  std::vector<std::string> prompts;    // input boxes asked
-  std::vector<std::string> messages;   // message boxes with an OK button
+  std::vector<std::string> prompts;   // input boxes asked
+  std::vector<std::string> messages;  // message boxes with an OK button
+  std::vector<std::string> messageCaptions;
   std::vector<std::string> questions;  // Yes/No/Cancel boxes
   std::vector<std::string> captions;
   int hides = 0;
@@ -39,9 +40,11 @@ struct ScriptedUi : tessel::TEditorUi {
   }
   tessel::TMsgAnswer ShowMessage(const std::string& text, const std::string& caption, tessel::TMsgIcon,
                                  tessel::TMsgButtons buttons) override {
-    EXPECT_EQ(caption, "KAV Net Map Editor");
+    // The editor's own caption, or "Error" for the full marker lists.
+    EXPECT_TRUE(caption == "KAV Net Map Editor" || caption == "Error") << caption;
     if (buttons == tessel::TMsgButtons::Ok) {
       messages.push_back(text);
+      messageCaptions.push_back(caption);
       return tessel::TMsgAnswer::Ok;
     }
     questions.push_back(text);
