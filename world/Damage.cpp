@@ -83,18 +83,26 @@ void CountKill(TWorld& w, int32_t o) {
   const bool local = o == m.LocalSlot;
   // Only the local player's streak is announced, live and in the replay.
   if (local && w.Recording) RecordKillStreak(w, killer.StreakCount);
-  if (local && killer.StreakCount >= 2) {
-    for (const TStreakLine& l : kStreakLines) StopSoundById(w, l.Sound);
-    const TStreakLine& l = kStreakLines[size_t(std::min(killer.StreakCount, 6) - 2)];
-    SoundAtPlayer(w, l.Sound, killer, 1, m.PlayerSoundOwner[size_t(o)]);
-    m.AnnouncerText = l.Text;
-    m.AnnouncerTicks = kCentreTicks;
-  }
-  const int64_t gain = 6 + std::min<int64_t>(12, 2 * int64_t(killer.StreakCount) - 2);
-  killer.BonusMeter = int32_t(std::min<int64_t>(100, killer.BonusMeter + gain));
+  if (local) AnnounceStreak(w, killer.StreakCount, float(Trunc(killer.X)), float(Trunc(killer.Y)),
+                           m.PlayerSoundOwner[size_t(o)]);
+  killer.BonusMeter = StreakBonus(killer.BonusMeter, killer.StreakCount);
 }
 
 }  // namespace
+
+void AnnounceStreak(TWorld& w, int32_t count, float x, float y, int32_t owner) {
+  if (count < 2) return;
+  for (const TStreakLine& l : kStreakLines) StopSoundById(w, l.Sound);
+  const TStreakLine& l = kStreakLines[size_t(std::min(count, 6) - 2)];
+  PlaySoundAt(w, l.Sound, Trunc(x), Trunc(y), 1, owner);
+  w.Match.AnnouncerText = l.Text;
+  w.Match.AnnouncerTicks = kCentreTicks;
+}
+
+int32_t StreakBonus(int32_t meter, int32_t count) {
+  const int64_t gain = 6 + std::min<int64_t>(12, 2 * int64_t(count) - 2);
+  return int32_t(std::min<int64_t>(100, int64_t(meter) + gain));
+}
 
 void ApplyProjectileHit(TWorld& w, const TProjectile& shot, int32_t v, int32_t damage) {
   TMatchState& m = w.Match;

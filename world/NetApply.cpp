@@ -40,13 +40,6 @@ constexpr int32_t kKillSound = 45;
 constexpr int32_t kRopeOutSound = 57;
 constexpr int32_t kRopeInSound = 62;
 
-struct TStreakLine {
-  const char* Text;
-  int32_t Sound;
-};
-constexpr TStreakLine kStreakLines[] = {
-    {"Double kill!", 44}, {"Multi kill!", 53}, {"Ultra kill!", 54}, {"Mega kill!", 55}, {"MONSTER kill!", 56}};
-
 bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kMaxPlayers; }
 
 std::string Line(TWorld& w, int32_t n) { return w.Services.Language->Line(n); }
@@ -221,15 +214,8 @@ bool ApplyKill(TWorld& w, int32_t killerId, int32_t victimId) {
   me->StreakTimer = kStreakTicks;
   ++me->StreakCount;
   if (w.Recording) RecordKillStreak(w, me->StreakCount);
-  if (me->StreakCount >= 2) {
-    for (const TStreakLine& l : kStreakLines) StopSoundById(w, l.Sound);
-    const TStreakLine& l = kStreakLines[size_t(std::min(me->StreakCount, 6) - 2)];
-    SoundAt(w, l.Sound, me->X, me->Y, 1, m.WorldSoundOwner);
-    m.AnnouncerText = l.Text;
-    m.AnnouncerTicks = kCentreTicks;
-  }
-  const int64_t gain = std::min<int64_t>(12, (int64_t(me->StreakCount) - 1) * 2) + 6;
-  me->BonusMeter = int32_t(std::min<int64_t>(100, me->BonusMeter + gain));
+  AnnounceStreak(w, me->StreakCount, me->X, me->Y, m.WorldSoundOwner);
+  me->BonusMeter = StreakBonus(me->BonusMeter, me->StreakCount);
   if (w.GameType != 2 && !(m.MutatorFlags & mutLastManStanding)) ++m.MyFrags;
   m.InfoSendCounter = 79;
   return true;

@@ -6,6 +6,7 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Numbers.h"
 #include "platform/os/Paths.h"
+#include "world/Damage.h"
 #include "world/Geometry.h"
 #include "world/LocalMatch.h"
 #include "world/Shots.h"
@@ -232,18 +233,13 @@ bool Apply(TWorld& w, uint8_t type, bytes::Reader& r) {
     case recKillStreak: {
       const int32_t count = r.I32();
       if (!r.Ok()) return false;
-      if (count < 2) return true;
-      static constexpr const char* kTexts[] = {"Double kill!", "Multi kill!", "Ultra kill!", "Mega kill!",
-                                               "MONSTER kill!"};
-      static constexpr int32_t kSounds[] = {44, 53, 54, 55, 56};
-      const size_t k = size_t(std::min(count, 6) - 2);
-      for (int32_t s : kSounds) StopSoundById(w, s);
       if (ValidSlot(m.LocalSlot)) {
         const TPlayer& p = m.Players[size_t(m.LocalSlot)];
-        PlaySoundAt(w, kSounds[k], Trunc(p.X), Trunc(p.Y), 1, m.PlayerSoundOwner[size_t(m.LocalSlot)]);
+        AnnounceStreak(w, count, p.X, p.Y, m.PlayerSoundOwner[size_t(m.LocalSlot)]);
+      } else {
+        const TSoundListener l = SoundListener(w);
+        AnnounceStreak(w, count, l.X, l.Y, l.Owner);
       }
-      m.AnnouncerText = kTexts[k];
-      m.AnnouncerTicks = 120;
       return true;
     }
     case recCentreMessage: {
