@@ -35,11 +35,17 @@ void WriteFlatPictures(const GameFolder& g) {
     g.WritePicture(std::string("Texture/characters/Male1/") + part, 53, 53, 0x3060F0);
   g.WritePicture("characters/Male1/avatar.bmp", 128, 128);
   g.WritePicture("Texture/Skies/sky_night.bmp", 256, 256, 0x802010);
+  g.WritePicture("Texture/GUI/WindowBack640x480.jpg", 640, 480, 0x604020);
+  g.WritePicture("Texture/GUI/WindowBack640x480g.jpg", 640, 480, 0x505050);
+  g.WritePicture("Texture/GUI/07title.tga", 256, 99, 0x20A0F0);
+  g.WritePicture("Texture/GUI/vexmoor.tga", 256, 80, 0xF0A020);
+  g.WritePicture("Texture/GUI/cursor.tga", 32, 32, 0xFFFFFF);
 }
 
 struct Walk {
   float y0 = 0, y1 = 0;
   bool started = false, alive = false, inGameAtEnd = false;
+  int32_t players = 0;
   int64_t ticks = 0;
   std::string chat;
 };
@@ -74,6 +80,7 @@ Walk PlayHookedMatch(StartupState st, const std::string& match, const std::strin
     switch (f.TickCount) {
       case 1: {
         walk.started = w.InGame && !f.Client().MenuMode;
+        walk.players = w.Match.ActiveSlots;
         SDL_Event focus{};
         focus.type = SDL_WINDOWEVENT;
         focus.window.windowID = SDL_GetWindowID(f.Window());
@@ -112,6 +119,7 @@ TEST_F(EndToEnd, TheHookStartsAMatchThatIsPlayed) {
   WriteFlatPictures(g);
   const Walk walk = PlayHookedMatch(g.State(), "DM_Sample 3", "fixture_match");
   EXPECT_TRUE(walk.started) << walk.chat;
+  EXPECT_EQ(walk.players, 4);
   EXPECT_TRUE(walk.alive);
   EXPECT_LT(walk.y1, walk.y0 - 20) << "W held for 40 ticks moves the player up the screen";
   EXPECT_EQ(walk.ticks, 400);
@@ -121,6 +129,7 @@ TEST_F(EndToEnd, TheHookStartsAMatchThatIsPlayed) {
 TEST_F(EndToEnd, ABrokenMapStaysInTheMenus) {
   GameFolder g;
   g.WriteWaterFrames();
+  WriteFlatPictures(g);
   g.Write("Maps/DM_Broken/map.kav3", std::string(1000, '\0'));
   os::FakeClock clock;
   TRunOptions o;
@@ -152,6 +161,7 @@ TEST_F(EndToEnd, TheDefaultMapWithThreeBots) {
   st.Config.ScreenHeight = 480;
   const Walk walk = PlayHookedMatch(st, "DM_WenHut 3", "wenhut_match");
   EXPECT_TRUE(walk.started) << walk.chat;
+  EXPECT_EQ(walk.players, 4);
   EXPECT_TRUE(walk.alive);
   EXPECT_LT(walk.y1, walk.y0 - 20) << "W held for 40 ticks moves the player up the screen";
   EXPECT_EQ(walk.ticks, 400);

@@ -5,6 +5,7 @@
 
 #include "GameFolder.h"
 #include "client/Assets.h"
+#include "platform/base/Numbers.h"
 #include "platform/sound/RecordingSound.h"
 #include "render/ImageBank.h"
 
@@ -36,6 +37,25 @@ TEST_F(FormAssets, WindowBackgroundsAreCutBySize) {
     EXPECT_NE(std::find(missing.begin(), missing.end(), g.Path("Texture/GUI/WindowBack" + size + "g.jpg")),
               missing.end());
     EXPECT_FLOAT_EQ(rig.c.ScaleX, float(r.width) / 640);
+  }
+}
+
+TEST_F(FormAssets, TheHudScaleFollowsTheDeviceWidth) {
+  struct Row {
+    int32_t width, height;
+    float uiScale;
+  } rows[] = {{1600, 1200, 1.25f}, {512, 384, 0.8f}, {800, 600, 1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.width);
+    GameFolder g(r.width, r.height);
+    FormRig rig(g.Root(), g.Config);
+    ASSERT_TRUE(rig.form->FormCreate());
+    rig.form->FormShow();
+    EXPECT_FLOAT_EQ(rig.c.UiScale, r.uiScale);
+    EXPECT_EQ(rig.form->Counter.Scale(), Trunc(r.uiScale * 256));
+    EXPECT_EQ(rig.form->PFont.Scale(), Trunc(float(r.width) / 640 * 256));
+    EXPECT_FLOAT_EQ(rig.c.CursorX, float(r.width) / 2);
+    EXPECT_FLOAT_EQ(rig.c.CursorY, float(r.height) / 2);
   }
 }
 

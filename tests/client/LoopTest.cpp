@@ -153,6 +153,29 @@ TEST_F(Loop, SpaceEndsTheCredits) {
   EXPECT_EQ(ticks, 1081);
 }
 
+TEST_F(Loop, WithoutACdTheMapMusicPlays) {
+  auto sound = std::make_unique<audio::RecordingSound>();
+  audio::RecordingSound& s = *sound;
+  s.Init(44100, 128, 0);
+  c().Sound = std::move(sound);
+  c().SoundOn = true;
+  c().MenuMode = false;
+  g.Write("Music/track.ogg", "music");
+  TWorld& w = *c().World;
+  w.Map.MapMusic = "track.ogg";
+  c().CdTrack = 3;
+  Tick();
+  EXPECT_EQ(c().CdTrack, -1);
+  ASSERT_FALSE(w.ChatFeed.Lines.empty());
+  EXPECT_EQ(w.ChatFeed.Lines.back(), "No CD-Audio found! CD player disabled!");
+  EXPECT_EQ(w.ChatFeed.Colors.back(), 0x808000);
+  EXPECT_EQ(w.HistoryFeed.Lines.back(), "No CD-Audio found! CD player disabled!");
+  EXPECT_NE(std::find(s.log.begin(), s.log.end(), "Stream_Open " + g.Path("Music/track.ogg") + " 2"), s.log.end());
+  // Not asked again.
+  Tick();
+  EXPECT_EQ(w.ChatFeed.Lines.size(), 1u);
+}
+
 TEST_F(Loop, PositionalChannelsFollowTheListener) {
   auto sound = std::make_unique<audio::RecordingSound>();
   audio::RecordingSound& s = *sound;
