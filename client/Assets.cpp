@@ -6,8 +6,8 @@
 
 #include "client/Client.h"
 #include "media/QuadD3D.h"
-#include "platform/base/Numbers.h"
 #include "platform/base/Bytes.h"
+#include "platform/base/Numbers.h"
 #include "platform/os/Paths.h"
 #include "render/ImageBank.h"
 #include "world/Geometry.h"
@@ -96,12 +96,12 @@ constexpr bool InIdOrder() {
 static_assert(InIdOrder());
 
 constexpr std::array<std::string_view, kAnnouncerSamples> kAnnouncer = {
-    "redflag.ogg",   "blueflag.ogg",  "redret.ogg",   "blueret.ogg", "reddropped.ogg",
+    "redflag.ogg",     "blueflag.ogg",  "redret.ogg",     "blueret.ogg", "reddropped.ogg",
     "bluedropped.ogg", "redscores.ogg", "bluescores.ogg", "redwins.ogg", "bluewins.ogg",
-    "youwin.ogg",    "youlose.ogg",   "begun.ogg"};
+    "youwin.ogg",      "youlose.ogg",   "begun.ogg"};
 
-constexpr std::array<std::string_view, kBuiltInLights> kLightFiles = {
-    "shot_nocto.bmp", "shot.bmp", "explosion.bmp", "gr_red.bmp", "gr_blue.bmp", "rocket.bmp"};
+constexpr std::array<std::string_view, kBuiltInLights> kLightFiles = {"shot_nocto.bmp", "shot.bmp",    "explosion.bmp",
+                                                                      "gr_red.bmp",     "gr_blue.bmp", "rocket.bmp"};
 
 // Skin parts: the file under the skin's folder, and its sizes.
 struct TSkinPart {
@@ -206,10 +206,19 @@ const std::array<std::string_view, kAnnouncerSamples>& AnnouncerFiles() { return
 int32_t PatternSizeFor(int32_t d) {
   switch (d) {
     case 200: return 100;
-    case 240: case 480: case 600: case 1200: return 120;
+    case 240:
+    case 480:
+    case 600:
+    case 1200: return 120;
     case 300: return 150;
-    case 320: case 640: case 800: case 1280: case 1600: return 160;
-    case 384: case 768: case 1536: return 192;
+    case 320:
+    case 640:
+    case 800:
+    case 1280:
+    case 1600: return 160;
+    case 384:
+    case 768:
+    case 1536: return 192;
     case 400: return 200;
     default: return 256;
   }
@@ -287,8 +296,7 @@ int32_t LoadImageFromBitmap(TPatternImage& image, gfx::Device* device, const TBi
     const int32_t sx = pw * (n % across), sy = ph * (n / across);
     const int32_t dx = (k % columns) * pw, dy = (k / columns) * ph;
     for (int32_t y = 0; y < ph; ++y) {
-      uint8_t* dest =
-          pimg.data() + header + ((size_t(t) * size_t(th) + size_t(dy + y)) * size_t(tw) + size_t(dx)) * 4;
+      uint8_t* dest = pimg.data() + header + ((size_t(t) * size_t(th) + size_t(dy + y)) * size_t(tw) + size_t(dx)) * 4;
       std::copy_n(b.ScanLine(sy + y) + size_t(sx) * 4, size_t(pw) * 4, dest);
     }
   }
@@ -322,8 +330,8 @@ void LoadWindowBackgrounds(TClient& c) {
   const std::string size = std::to_string(w) + "x" + std::to_string(h);
   for (size_t i = 0; i < 2; ++i) {
     c.Assets.WindowBack[i].Unload();
-    LoadPicture(c, c.Assets.WindowBack[i], GamePath(c, "Texture/GUI/WindowBack" + size + (i ? "g" : "") + ".jpg"),
-                pw, ph, 256, 256, c.SolidTextureFormat);
+    LoadPicture(c, c.Assets.WindowBack[i], GamePath(c, "Texture/GUI/WindowBack" + size + (i ? "g" : "") + ".jpg"), pw,
+                ph, 256, 256, c.SolidTextureFormat);
   }
   c.Assets.WindowBackColumns = w / pw;
 }
@@ -369,8 +377,8 @@ void LoadSkins(TClient& c) {
     } else {
       for (int32_t k = 0; k < kSkinParts; ++k) {
         const TSkinPart& part = kSkinPartFiles[size_t(k)];
-        const std::string path =
-            GamePath(c, std::string(part.Avatar ? "characters/" : "Texture/characters/") + name + "/" + std::string(part.File));
+        const std::string path = GamePath(
+            c, std::string(part.Avatar ? "characters/" : "Texture/characters/") + name + "/" + std::string(part.File));
         if (k >= kFirstOptionalPart && PictureFile(path).empty()) continue;
         LoadPicture(c, *parts[size_t(k)], path, part.PatternWidth, part.PatternHeight, part.TextureSide,
                     part.TextureSide, part.Alpha ? c.AlphaTextureFormat : c.SolidTextureFormat);
@@ -442,8 +450,8 @@ void BuildAnimatedGround(TClient& c, const std::string& terrainName) {
   try {
     TBitmapEx picture;
     picture.LoadFromFile(file);
-    const int32_t rc = LoadImageFromBitmap(ground, device, BuildAnimatedGroundFrames(picture), 64, 64, 64, 64,
-                                           c.SolidTextureFormat);
+    const int32_t rc =
+        LoadImageFromBitmap(ground, device, BuildAnimatedGroundFrames(picture), 64, 64, 64, 64, c.SolidTextureFormat);
     if (rc != 0) Report(c, "Could not make the animated ground (" + std::to_string(rc) + ")", path);
   } catch (const std::exception& e) {
     Report(c, std::string(e.what()) + " (" + path + ")", path);

@@ -40,7 +40,7 @@ struct TClient {
   int MusicStream = 0;
   int MusicChannel = -1;
 
-  std::string LocalIpText;   // filled by the network layer
+  std::string LocalIpText;    // filled by the network layer
   std::string SystemVersion;  // major.minor.build of the running system
 
   // Player settings from "user.ini".

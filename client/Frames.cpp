@@ -16,8 +16,7 @@
 #include "world/Geometry.h"
 #include "world/Letters.h"
 
-void DrawPatternFrames(TQuadGraph& graph, TPatternImage* image, int32_t columns, int32_t x, int32_t y,
-                       uint32_t alpha) {
+void DrawPatternFrames(TQuadGraph& graph, TPatternImage* image, int32_t columns, int32_t x, int32_t y, uint32_t alpha) {
   if (!image || !image->Loaded() || columns < 1) return;
   const uint32_t colour = (alpha & 0xFF) << 24 | 0xFFFFFF;
   for (int32_t i = 0; i < image->PatternCount(); ++i)
@@ -65,8 +64,8 @@ void DrawObjects(TRenderer& r, const std::vector<int32_t>& list) {
   }
 }
 
-void Sprite(TRenderer& r, int32_t image, float x, float y, float angle = 0, float scale = 1,
-            uint32_t colour = kWhite, uint32_t flags = fxBlend) {
+void Sprite(TRenderer& r, int32_t image, float x, float y, float angle = 0, float scale = 1, uint32_t colour = kWhite,
+            uint32_t flags = fxBlend) {
   DrawSpriteRotatedPattern(r, r.Assets.Image(image), 0, x, y, angle, 0.5f, 0.5f, scale, scale, colour, flags);
 }
 
@@ -172,8 +171,7 @@ void DrawGameFrame(TRenderer& r, const TClient& c) {
   const TFloatRect view{0, 0, float(r.Graph.Width()), float(r.Graph.Height())};
   if (w.Map.AmbientColor != 0xFFFFFF) {
     if (TPatternImage* light = r.Assets.LightMap())
-      r.Graph.StretchPatternWhite(light, {0, 0, r.Graph.Width(), r.Graph.Height()}, 0,
-                                  m.NoctoOn ? fxAdd : fxMultiply);
+      r.Graph.StretchPatternWhite(light, {0, 0, r.Graph.Width(), r.Graph.Height()}, 0, m.NoctoOn ? fxAdd : fxMultiply);
   } else if (m.NoctoOn) {
     r.Graph.FillRect(view, 0xFFFFFF, 0xFFFFFF, fxAdd);
   }
@@ -183,7 +181,8 @@ void DrawGameFrame(TRenderer& r, const TClient& c) {
   if (!me.Dead && !me.Absent) {
     const uint32_t a = uint32_t(std::max(Trunc(FastSinDeg(w.GameClock() * 100) * 30 + 60), 0)) << 24;
     const uint32_t team = me.Team == 0 ? 0x0000FF : me.Team == 1 ? (255u << 16 | 128u << 8) : 0x00FFFF;
-    if (me.Team == 0 || me.Team == 1) Sprite(r, imgLocalPlayer, me.X, me.Y, 0, 1, a | 0xFFFFFF, fxModulateAlpha | fxBlend);
+    if (me.Team == 0 || me.Team == 1)
+      Sprite(r, imgLocalPlayer, me.X, me.Y, 0, 1, a | 0xFFFFFF, fxModulateAlpha | fxBlend);
     Sprite(r, imgLocalPlayer, me.X, me.Y, 0, 1, a | team, fxModulateAlpha | fxBlend);
   }
   // The crosshair of the weapon, on the screen at the cursor.

@@ -11,8 +11,7 @@ struct TRenderer;
 
 // Every pattern of an image as a grid of `Columns` patterns a row from (X,
 // Y), white with the given alpha, blended.
-void DrawPatternFrames(TQuadGraph& Graph, TPatternImage* Image, int32_t Columns, int32_t X, int32_t Y,
-                       uint32_t Alpha);
+void DrawPatternFrames(TQuadGraph& Graph, TPatternImage* Image, int32_t Columns, int32_t X, int32_t Y, uint32_t Alpha);
 
 // One frame with the first window background, shaded, and "Loading <map>..."
 // in the middle; nothing without a drawing device.

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "client/Frames.h"
 #include "client/Session.h"
@@ -41,16 +41,26 @@ namespace {
 
 // The names on the credits scroll, one per row of the scroll.
 const char* const kCredits[21] = {
-    "KAV3",          "",
-    "Game design",   "The KAV3 team",
-    "Programming",   "The KAV3 team",
-    "Graphics",      "The KAV3 team",
-    "Maps",          "The map makers of the community",
-    "Sound",         "The KAV3 team",
-    "Testing",       "Everyone who played",
-    "Fonts",         "DejaVu",
-    "Libraries",     "SDL, zlib, libjpeg-turbo, libcurl, FreeType, Vorbis",
-    "",              "Thank you for playing!",
+    "KAV3",
+    "",
+    "Game design",
+    "The KAV3 team",
+    "Programming",
+    "The KAV3 team",
+    "Graphics",
+    "The KAV3 team",
+    "Maps",
+    "The map makers of the community",
+    "Sound",
+    "The KAV3 team",
+    "Testing",
+    "Everyone who played",
+    "Fonts",
+    "DejaVu",
+    "Libraries",
+    "SDL, zlib, libjpeg-turbo, libcurl, FreeType, Vorbis",
+    "",
+    "Thank you for playing!",
     "",
 };
 const int kCreditRows[21] = {1, 3, 5, 7, 9, 11, 13, 15, 17, 18, 19, 20, 21, 23, 25, 27, 29, 31, 33, 35, 37};
@@ -275,8 +285,7 @@ void TMainForm::FormDestroy() {
 bool TMainForm::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT ||
-        (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
       app_.Terminated = true;
     InputEvents.HandleEvent(e);
     keys_.clear();
@@ -428,8 +437,8 @@ void TMainForm::DrawMenus() {
     BigFont.SetScale(Trunc(sx * 110));
     const int32_t h = BigFont.TextHeight("Wy");
     const std::string version = std::string("Version: ") + kGameVersion;
-    BigFont.TextOutEx(version, Graph.Width() - BigFont.TextWidth(version) - 6, Graph.Height() - 2 * h,
-                      alpha | 0x0000FF, fxModulateAlpha | fxBlend);
+    BigFont.TextOutEx(version, Graph.Width() - BigFont.TextWidth(version) - 6, Graph.Height() - 2 * h, alpha | 0x0000FF,
+                      fxModulateAlpha | fxBlend);
     BigFont.TextOutEx("IP: " + c_.LocalIpText, 6, Graph.Height() - 3 * h, 0xFFFFFFFF, fxModulateAlpha | fxBlend);
     BigFont.TextOutEx("Windows Version: " + c_.SystemVersion, 6, Graph.Height() - 2 * h, 0xFFFFFFFF,
                       fxModulateAlpha | fxBlend);

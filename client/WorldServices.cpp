@@ -145,12 +145,10 @@ int32_t TClientAssets::LoadMapImage(TMapImage image, const std::string& path, TT
   return LoadPicture(c_, *target, path, size, size, size, size, Format(format));
 }
 
-int32_t TClientAssets::LoadMapImagePixels(TMapImage image, const TPixels& pixels, TTextureFormat format,
-                                          int32_t size) {
+int32_t TClientAssets::LoadMapImagePixels(TMapImage image, const TPixels& pixels, TTextureFormat format, int32_t size) {
   TPatternImage* target = MapImage(image);
   target->Unload();
-  if (pixels.Width <= 0 || pixels.Height <= 0 ||
-      pixels.Pixels.size() != size_t(pixels.Width) * size_t(pixels.Height))
+  if (pixels.Width <= 0 || pixels.Height <= 0 || pixels.Pixels.size() != size_t(pixels.Width) * size_t(pixels.Height))
     return -3;
   TBitmap b;
   b.SetSize(pixels.Width, pixels.Height, 32);
@@ -176,8 +174,8 @@ int32_t TClientAssets::LoadImage(const std::string& path, TTextureFormat format,
   return AddBankImage(c_, std::move(image));
 }
 
-int32_t TClientAssets::LoadImagePair(const std::string& colourPath, const std::string& alphaPath,
-                                     TTextureFormat format, int32_t size) {
+int32_t TClientAssets::LoadImagePair(const std::string& colourPath, const std::string& alphaPath, TTextureFormat format,
+                                     int32_t size) {
   gfx::Device* device = c_.Graph ? c_.Graph->Device() : nullptr;
   if (!device) return -1;
   const std::string colour = os::ResolvePath(colourPath), alpha = os::ResolvePath(alphaPath);
@@ -228,8 +226,7 @@ void TClientLoadingFrame::ShowMapLoading(const std::string& mapName) { DrawLoadi
 
 void TClientFrontEnd::LeaveGame() { ::LeaveGame(c_); }
 
-TClientServices::TClientServices(TClient& c)
-    : Assets(c), Loading(c), Sounds(c), Language(c), FrontEnd(c), Input(c) {}
+TClientServices::TClientServices(TClient& c) : Assets(c), Loading(c), Sounds(c), Language(c), FrontEnd(c), Input(c) {}
 
 void ConnectWorldServices(TClient& c, TClientServices& s) {
   TServices& w = c.World->Services;

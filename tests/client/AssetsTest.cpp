@@ -69,10 +69,10 @@ std::vector<uint8_t> LiteralGround(const TBitmap& picture, std::initializer_list
       const double p = 30 * f;
       for (int x = n * f; x < n * f + n; ++x)
         for (int c = 0; c < 3; ++c) {
-          const int sx = int(1.2 * CosDeg(p + (512 - y) / 32.0 * 360) + a[c] * SinDeg(p + y / 16.0 * 360) + x + 1.5 +
-                             1.2) % 512;
-          const int sy = int(1.2 * CosDeg(p + (512 - x) / 32.0 * 360) + bb[c] * SinDeg(p + x / 16.0 * 360) + y +
-                             1.5 + 1.2) % 512;
+          const int sx =
+              int(1.2 * CosDeg(p + (512 - y) / 32.0 * 360) + a[c] * SinDeg(p + y / 16.0 * 360) + x + 1.5 + 1.2) % 512;
+          const int sy =
+              int(1.2 * CosDeg(p + (512 - x) / 32.0 * 360) + bb[c] * SinDeg(p + x / 16.0 * 360) + y + 1.5 + 1.2) % 512;
           b[(size_t(y) * width + x) * 3 + c] = b[(size_t(sy) * width + f * n + sx) * 3 + c];
         }
     }
@@ -119,9 +119,14 @@ TEST(Session, LocalMatchHookText) {
     const char* map;
     int32_t bots;
   } rows[] = {
-      {"DM_WenHut 3", true, "DM_WenHut", 3}, {"  CTF_x   7 ", true, "CTF_x", 7}, {"DM_a", true, "DM_a", 0},
-      {"DM_a 99", true, "DM_a", 31},         {"DM_a -2", true, "DM_a", 0},    {"DM_a x", false, "", 0},
-      {"", false, "", 0},                     {"a b c", false, "", 0},
+      {"DM_WenHut 3", true, "DM_WenHut", 3},
+      {"  CTF_x   7 ", true, "CTF_x", 7},
+      {"DM_a", true, "DM_a", 0},
+      {"DM_a 99", true, "DM_a", 31},
+      {"DM_a -2", true, "DM_a", 0},
+      {"DM_a x", false, "", 0},
+      {"", false, "", 0},
+      {"a b c", false, "", 0},
   };
   for (const Row& r : rows) {
     std::string map = "?";

@@ -98,9 +98,7 @@ Walk PlayHookedMatch(StartupState st, const std::string& match, const std::strin
         PushKey(f, SDL_SCANCODE_W, false);
         Snapshot(f, shots);
         break;
-      case 400:
-        walk.inGameAtEnd = w.InGame;
-        break;
+      case 400: walk.inGameAtEnd = w.InGame; break;
     }
     walk.ticks = f.TickCount;
     if (!w.ChatFeed.Lines.empty()) walk.chat = w.ChatFeed.Lines.back();

@@ -73,8 +73,10 @@ TEST_F(FormAssets, SkinsEmoticonsAndPlayerSettings) {
   struct Piece {
     const char* name;
     int32_t w, h;
-  } pieces[] = {{"head", 20, 40}, {"torso", 24, 24}, {"arm1", 12, 24}, {"arm2", 12, 24}, {"leg1", 12, 24}, {"leg2", 12, 24}};
-  for (const Piece& p : pieces) g.WritePicture(std::string("Texture/characters/Male1/RagDoll/") + p.name + ".tga", p.w, p.h);
+  } pieces[] = {{"head", 20, 40}, {"torso", 24, 24}, {"arm1", 12, 24},
+                {"arm2", 12, 24}, {"leg1", 12, 24},  {"leg2", 12, 24}};
+  for (const Piece& p : pieces)
+    g.WritePicture(std::string("Texture/characters/Male1/RagDoll/") + p.name + ".tga", p.w, p.h);
   g.Write("Texture/Emoticons/emoticons.txt", "smile\n:)\n:-)\n=)\n(:\nwink\n;)\n;-)\n;]\n;>\n");
   g.WritePicture("Texture/Emoticons/smile.bmp", 16, 16);
   g.Write("Config/user.ini", "[Player]\r\nskin=7\r\nprefteam=5\r\nname=Tester\r\n");
@@ -173,7 +175,8 @@ TEST_F(FormAssets, EverySoundLoadedIsFreedAgain) {
   GameFolder g;
   for (const TSoundBankEntry& e : SoundBankTable()) g.Write(std::string(e.File), "sound");
   for (const char* set : {"Default", "Other"})
-    for (std::string_view f : AnnouncerFiles()) g.Write(std::string("Sound/Announcers/") + set + "/" + std::string(f), "x");
+    for (std::string_view f : AnnouncerFiles())
+      g.Write(std::string("Sound/Announcers/") + set + "/" + std::string(f), "x");
   g.Write("Music/menu.ogg", "music");
   FormRig rig(g.Root(), g.Config);
   auto sound = std::make_unique<CountingSound>();
@@ -236,8 +239,8 @@ TEST_F(FormAssets, TheBuiltGameFolderFillsEveryBankEntry) {
     EXPECT_TRUE(a.GroundAnim.Loaded());
   }
   for (const TLightBitmap& l : rig.c.LightMap->BuiltIn) EXPECT_TRUE(l.Loaded);
-  for (TBitmapFont* f : {&rig.form->PFont, &rig.form->BigFont, &rig.form->Counter, &rig.form->Counter2,
-                         &rig.form->ScoreFont})
+  for (TBitmapFont* f :
+       {&rig.form->PFont, &rig.form->BigFont, &rig.form->Counter, &rig.form->Counter2, &rig.form->ScoreFont})
     EXPECT_TRUE(f->Loaded());
   rig.form->FormDestroy();
   rig.c.Sound->Close();

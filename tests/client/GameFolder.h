@@ -4,7 +4,6 @@
 // added by each test), or a writable stand-in for the built game folder.
 #include <SDL.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -110,12 +109,11 @@ class BuiltGameCopy {
 };
 
 // Whether the default game data has been built into the game folder yet.
-inline bool HaveDefaultData(const std::string& needed) {
-  return fs::exists(fs::path(KAV_GAME_DIR) / needed);
-}
-#define SKIP_WITHOUT_DEFAULT_DATA(needed)                                                              \
-  if (!HaveDefaultData(needed))                                                                        \
-  GTEST_SKIP() << "the default game data is not in " KAV_GAME_DIR " yet (no " << (needed) << "); this " \
+inline bool HaveDefaultData(const std::string& needed) { return fs::exists(fs::path(KAV_GAME_DIR) / needed); }
+#define SKIP_WITHOUT_DEFAULT_DATA(needed)                                                 \
+  if (!HaveDefaultData(needed))                                                           \
+  GTEST_SKIP() << "the default game data is not in " KAV_GAME_DIR " yet (no " << (needed) \
+               << "); this "                                                              \
                   "test runs once it is built there"
 
 // A main form over a game folder, on the offscreen video driver.
