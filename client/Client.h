@@ -4,13 +4,27 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "client/Assets.h"
 #include "client/GameConfig.h"
 #include "client/Language.h"
+#include "platform/os/Clock.h"
 #include "platform/sound/Sound.h"
+#include "render/LightMap.h"
 #include "world/World.h"
 
 class TInputDevices;
+class TQuadGraph;
+
+// What the local-game window holds (its widgets come with the menus).
+struct TLocalGameWindow {
+  std::vector<std::string> Maps;      // sub-folders of Maps/, "EDITOR" left out
+  std::vector<std::string> Rotation;  // entries of the rotation list
+  std::string SelectedMap;
+  std::string ScoreLimit = "10";
+  std::string BotCount = "0";
+};
 
 struct TClient {
   std::string Base = "..";  // the game folder, seen from Bin
@@ -26,7 +40,7 @@ struct TClient {
   int MusicStream = 0;
   int MusicChannel = -1;
 
-  std::string LocalIpText;   // filled by the network layer
+  std::string LocalIpText;    // filled by the network layer
   std::string SystemVersion;  // major.minor.build of the running system
 
   // Player settings from "user.ini".
@@ -41,8 +55,22 @@ struct TClient {
   int32_t ScreenWidth = 640, ScreenHeight = 480;
   float ScaleX = 1, ScaleY = 1, UiScale = 1;
 
-  // The main form's input devices while the form exists.
+  // The main form's input devices and drawing device while the form exists.
   TInputDevices* Input = nullptr;
+  TQuadGraph* Graph = nullptr;
+  // The clock of the bounded waits.
+  os::Clock* Clock = &os::SystemClock();
+
+  // Pictures and sounds, loaded when the form is first shown.
+  TAssetStore Assets;
+  TCommunicator ConsoleLog;
+  std::vector<std::string> Mp3List;  // Music files of MP3/
+  TLocalGameWindow LocalGameWindow;
+
+  // Hooks of the parts that plug in later: a pass over the game connection's
+  // socket events (the waits of leaving), and a console line to run.
+  std::function<void()> PumpSockets;
+  std::function<void(const std::string& line)> RunConsoleLine;
 
   // Loop state.
   bool MenuMode = false;
@@ -56,8 +84,14 @@ struct TClient {
   int32_t MainMenuAlpha = 255;
   bool ConsoleOpen = false;
   std::string ConsoleInput;
+  bool InGameMenuOpen = false;
+  bool Leaving = false;  // LeaveGame runs
+  bool ChatOpen = false, ChatTeam = false;
+  std::string ChatLine;
   int32_t CdTrack = -1;
 
   // The one world of the program; its state is read from here, never copied.
   std::unique_ptr<TWorld> World = std::make_unique<TWorld>();
+  // The world's light map, drawn into the light-map atlas.
+  std::unique_ptr<TLightMap> LightMap = std::make_unique<TLightMap>(*World, &Assets.LightMapImage);
 };

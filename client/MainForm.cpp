@@ -5,19 +5,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
+#include "client/Frames.h"
+#include "client/Session.h"
 #include "client/Startup.h"
-#include "platform/gl/SdlDriver.h"
+#include "client/WorldServices.h"
 #include "platform/base/Numbers.h"
-
+#include "platform/gl/SdlDriver.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Paths.h"
+#include "render/Renderer.h"
+#include "render/Sprites.h"
 #include "world/GameTick.h"
+#include "world/Geometry.h"
 
-TMainForm::TMainForm(TApplication& app, TClient& client) : Loop(app), app_(app), c_(client) {
+TMainForm::TMainForm(TApplication& app, TClient& client, os::Clock& clock)
+    : Loop(app, clock), app_(app), c_(client), clock_(clock) {
   Loop.SetFPS(40);
   Loop.OnRender = [this](TFrameTimer& t) { LoopRender(t); };
   Loop.OnProcess = [this](TFrameTimer& t) { LoopProcess(t); };
@@ -28,22 +34,33 @@ TMainForm::TMainForm(TApplication& app, TClient& client) : Loop(app), app_(app),
   Graph.OnDeviceLost = [this](TQuadGraph&) { GraphDeviceLost(); };
   Input.DoMouse = true;
   c_.Input = &Input;
+  c_.Graph = &Graph;
 }
 
 namespace {
 
 // The names on the credits scroll, one per row of the scroll.
 const char* const kCredits[21] = {
-    "KAV3",          "",
-    "Game design",   "The KAV3 team",
-    "Programming",   "The KAV3 team",
-    "Graphics",      "The KAV3 team",
-    "Maps",          "The map makers of the community",
-    "Sound",         "The KAV3 team",
-    "Testing",       "Everyone who played",
-    "Fonts",         "DejaVu",
-    "Libraries",     "SDL, zlib, libjpeg-turbo, libcurl, FreeType, Vorbis",
-    "",              "Thank you for playing!",
+    "KAV3",
+    "",
+    "Game design",
+    "The KAV3 team",
+    "Programming",
+    "The KAV3 team",
+    "Graphics",
+    "The KAV3 team",
+    "Maps",
+    "The map makers of the community",
+    "Sound",
+    "The KAV3 team",
+    "Testing",
+    "Everyone who played",
+    "Fonts",
+    "DejaVu",
+    "Libraries",
+    "SDL, zlib, libjpeg-turbo, libcurl, FreeType, Vorbis",
+    "",
+    "Thank you for playing!",
     "",
 };
 const int kCreditRows[21] = {1, 3, 5, 7, 9, 11, 13, 15, 17, 18, 19, 20, 21, 23, 25, 27, 29, 31, 33, 35, 37};
@@ -53,6 +70,7 @@ const int kCreditRows[21] = {1, 3, 5, 7, 9, 11, 13, 15, 17, 18, 19, 20, 21, 23, 
 TMainForm::~TMainForm() {
   FormDestroy();
   if (c_.Input == &Input) c_.Input = nullptr;
+  if (c_.Graph == &Graph) c_.Graph = nullptr;
 }
 
 bool TMainForm::FormCreate() {
@@ -87,15 +105,27 @@ bool TMainForm::FormCreate() {
     c_.SystemVersion = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build);
   }
 
-  // [Player] of "user.ini".
+  c_.Mp3List = os::ListFolder(c_.Base + "/MP3", os::ListKind::Files, "*.mp3");
+  c_.LocalGameWindow.Maps.clear();
+  for (std::string& map : os::ListFolder(c_.Base + "/Maps", os::ListKind::Folders))
+    if (!os::SameText(map, "EDITOR")) c_.LocalGameWindow.Maps.push_back(std::move(map));
+
+  // [Player] of "user.ini". The skin is held to the skin list once it is loaded.
   os::IniFile user(c_.Base + "/Config/user.ini");
   c_.ChosenSkin = user.ReadInteger("Player", "skin", 0);
   c_.PreferredTeam = user.ReadInteger("Player", "prefteam", -1);
+  if (c_.PreferredTeam < -1 || c_.PreferredTeam > 1) c_.PreferredTeam = -1;
   c_.PlayerName = user.ReadString("Player", "name", "Nick");
 
   c_.MainMenuAlpha = 255;
+  c_.ConsoleLog.Clear();
+  c_.ConsoleLog.Add(std::string("Kavalor Net 2007 ") + kGameVersion + " console", 0xFFFF);
+  c_.ConsoleLog.Add(std::string(47, '='), 0xFFFFFF);
+  c_.ConsoleLog.Add(" ", 0xFFFFFF);
+  c_.ConsoleLog.Add("Type 'help' to get more info.", 0xFFFFFF);
   c_.ConsoleOpen = false;
   c_.World->InGame = false;
+  c_.World->Services.OwnRandom.Seed(uint64_t(os::SystemClock().PerformanceCounter()));
   c_.MenuMode = true;
   return true;
 }
@@ -123,6 +153,7 @@ bool TMainForm::LoadGraphics() {
     os::ShowMessageBox("Could not init 3D Hardware Device!", "Error", os::MsgButtons::Ok, os::MsgIcon::Error);
     return false;
   }
+  LoadWindowBackgrounds(c_);
   // Gamma ramp: (i / 255) ^ (Gamma / 10000), the same for every channel.
   gfx::GammaRamp ramp;
   const double exponent = double(c_.Config.Gamma) / 10000.0;
@@ -142,50 +173,91 @@ bool TMainForm::LoadGraphics() {
                {BigFont, "/Fonts/Big Font/font.fnt"},
                {Counter2, "/Fonts/Counter/bigcounter.fnt"}};
   for (auto& f : fonts)
-    if (!f.font.LoadFromFile(c_.Base + f.file, D3DFMT_A4R4G4B4))
-      std::fprintf(stderr, "kav3: could not load the font %s%s\n", c_.Base.c_str(), f.file);
+    if (!f.font.LoadFromFile(os::ResolvePath(c_.Base + f.file), D3DFMT_A4R4G4B4)) {
+      c_.ConsoleLog.Add("Could not load the font " + c_.Base + f.file, 255);
+      c_.Assets.Missing.push_back(c_.Base + f.file);
+    }
+  TRenderAssets& view = c_.Assets.Render;
+  view.PFont = &PFont;
+  view.BigFont = &BigFont;
+  view.Counter = &Counter;
+  view.Counter2 = &Counter2;
+  view.ScoreFont = &ScoreFont;
+
+  LoadPicture(c_, c_.Assets.Title, c_.Base + "/Texture/GUI/07title.tga", 256, 99, 256, 256, c_.AlphaTextureFormat);
 
   c_.ScaleX = float(Graph.Width()) / 640.0f;
   c_.ScaleY = float(Graph.Height()) / 480.0f;
+  TMatchState& m = c_.World->Match;
+  m.Zoom = 1.0f;
+  m.ZoomX = c_.ScaleX;
+  m.ZoomY = c_.ScaleY;
+  m.ViewCellsX = CeilToInt(20);
+  m.ViewCellsY = CeilToInt(480.0 / (double(m.Zoom) * 32));
+
+  // The loading picture: the background and the title with its shadow.
+  Graph.Clear(80 | 120 << 8 | 200 << 16);
+  Graph.BeginScene();
+  DrawPatternFrames(Graph, &c_.Assets.WindowBack[0], c_.Assets.WindowBackColumns, 0, 0, 255);
+  const TView screen{c_.ScaleX, c_.ScaleY, 0, 0};
+  TPatternImage* title = TRenderAssets::Usable(&c_.Assets.Title);
+  DrawSpriteRotatedPattern(Graph, screen, title, 0, 324, 244, 0, 0.5f, 0.5f, 1, 1, 0x80FFFFFF,
+                           fxModulateAlpha | fxShadow);
+  DrawSpriteRotated(Graph, screen, title, 0, 320, 240, 0, 0.5f, 0.5f, 1, 1, fxBlend);
+  Graph.EndScene();
+  Graph.Present();
+
+  LoadEmoticons(c_);
+  LoadSkins(c_);
+  CreateLightMapAtlas(c_);
+  LoadLightPictures(c_);
+  LoadImageBank(c_);
+  LoadSinglePictures(c_);
+  RefreshRenderAssets(c_);
   return true;
 }
 
 void TMainForm::FormShow() {
   SDL_ShowWindow(window_);
   if (int32_t rc = Input.Initialize()) std::fprintf(stderr, "kav3: input devices failed (%d)\n", rc);
+  if (Splash) Splash("Loading graphics...");
   if (!LoadGraphics()) {
     app_.Terminated = true;
     return;
   }
-  c_.UiScale = Graph.Width() < 640 ? c_.ScaleX : Graph.Width() > 1280 ? float(Graph.Width()) / 1280.0f : 1.0f;
+  if (Splash) Splash("Loading sounds...");
+  c_.UiScale = UiScaleFor(Graph.Width(), c_.ScaleX);
   PFont.SetScale(Trunc(c_.ScaleX * 256));
   for (TBitmapFont* f : {&Counter, &BigFont, &ScoreFont, &Counter2}) f->SetScale(Trunc(c_.UiScale * 256));
   c_.CursorX = c_.ScaleX * 320;
   c_.CursorY = c_.ScaleY * 240;
 
+  c_.World->SoundChannels.clear();
+  LoadAnnouncer(c_, "Default");
+  LoadSoundBank(c_);
+
+  renderer_ = std::make_unique<TRenderer>(Graph, *c_.World, c_.Assets.Render, clock_);
   Loop.MayProcess = true;
   Loop.MayRender = true;
 
-  // Menu music.
-  if (c_.SoundOn && c_.Sound) {
-    if (c_.MusicStream) {
-      c_.Sound->Stream_Stop(c_.MusicStream);
-      c_.Sound->Stream_Close(c_.MusicStream);
-      c_.MusicStream = 0;
-    }
-    const std::string menu = c_.Base + "/Music/menu.ogg";
-    if (os::FileExists(menu)) {
-      c_.MusicStream = c_.Sound->Stream_Open(menu, audio::kModeLoop);
-      c_.MusicChannel = c_.Sound->Stream_PlayEx(audio::kFreeChannel, c_.MusicStream, true);
-      c_.Sound->SetVolume(c_.MusicChannel, c_.MusicVolume);
-      c_.Sound->SetPaused(c_.MusicChannel, false);
-    }
+  PlayMusic(c_, c_.Base + "/Music/menu.ogg");
+
+  if (os::FileExists(os::ResolvePath(c_.Base + "/Scripts/autoexec.txt"))) {
+    if (c_.RunConsoleLine) c_.RunConsoleLine("script autoexec");
+  } else {
+    c_.ConsoleLog.Add("Autoexec.txt not found.", 255);
   }
+
+  const auto& missing = c_.Assets.Missing;
+  if (!missing.empty())
+    std::fprintf(stderr, "kav3: %zu files of the game data could not be loaded (the first: %s)\n", missing.size(),
+                 missing.front().c_str());
 }
 
 void TMainForm::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  if (c_.World->InGame) LeaveGame(c_);
   Loop.MayProcess = Loop.MayRender = false;
   if (window_) {
     os::IniFile user(c_.Base + "/Config/user.ini");
@@ -196,11 +268,11 @@ void TMainForm::FormDestroy() {
     ok = batch.Commit() && ok;
     if (!ok) std::fprintf(stderr, "kav3: could not write %s\n", user.FileName().c_str());
   }
-  if (c_.SoundOn && c_.Sound && c_.MusicStream) {
-    c_.Sound->Stream_Stop(c_.MusicStream);
-    c_.Sound->Stream_Close(c_.MusicStream);
-    c_.MusicStream = 0;
-  }
+  PlayMusic(c_, std::string());
+  FreeSounds(c_);
+  renderer_.reset();
+  // Textures belong to the device: they go before it.
+  FreePictures(c_);
   for (TBitmapFont* f : {&PFont, &BigFont, &Counter, &Counter2, &ScoreFont}) f->Unload();
   Input.Finalize();
   Graph.Finalize();
@@ -213,8 +285,7 @@ void TMainForm::FormDestroy() {
 bool TMainForm::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT ||
-        (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
       app_.Terminated = true;
     InputEvents.HandleEvent(e);
     keys_.clear();
@@ -254,43 +325,81 @@ void ReadTickInput(TClient& c, TInputDevices& in) {
   c.WheelAccum = int32_t(std::clamp<int64_t>(wheel, INT32_MIN, INT32_MAX));
 }
 
+void TMainForm::HoldCursor() {
+  const TWorld& w = *c_.World;
+  const TMatchState& m = w.Match;
+  const bool scoped = w.InGame && m.LocalSlot >= 0 && m.LocalSlot < kMaxPlayers && !c_.InGameMenuOpen &&
+                      m.Players[size_t(m.LocalSlot)].Weapon == 7 && m.Players[size_t(m.LocalSlot)].MoveTimer <= 0;
+  if (scoped) {
+    // The sniper's scope keeps the cursor within 1100 design pixels of the centre.
+    const float d = Distance(320, 240, c_.CursorX / c_.ScaleX, c_.CursorY / c_.ScaleY);
+    if (d > 1100) {
+      const float bearing = PointAngle(320, 240, c_.CursorX / c_.ScaleX, c_.CursorY / c_.ScaleY);
+      c_.CursorX -= float((d - 1100) * c_.ScaleX * SinDeg(bearing));
+      c_.CursorY -= float((d - 1100) * c_.ScaleY * CosDeg(bearing));
+    }
+    return;
+  }
+  c_.CursorX = std::clamp(c_.CursorX, 0.0f, float(c_.ScreenWidth));
+  c_.CursorY = std::clamp(c_.CursorY, 0.0f, float(c_.ScreenHeight));
+}
+
+void TMainForm::PlayCdOrMapMusic() {
+  if (c_.CdTrack < 0) return;
+  audio::FSound* s = c_.Sound.get();
+  if (s && (s->CD_GetTrack(0) > 0 || s->CD_Play(0, 1))) return;
+  if (s) s->CD_Stop(0);
+  TWorld& w = *c_.World;
+  const char* text = "No CD-Audio found! CD player disabled!";
+  w.ChatFeed.Add(text, 0x808000);
+  w.HistoryFeed.Add(text, 0x808000);
+  const std::string& music = w.Map.MapMusic;
+  if (os::IsPlainName(music)) PlayMusic(c_, c_.Base + "/Music/" + music);
+  c_.CdTrack = -1;
+}
+
 void TMainForm::LoopProcess(TFrameTimer&) {
   ++TickCount;
   ReadTickInput(c_, Input);
+  TWorld& w = *c_.World;
 
   if (c_.CreditsOn) {
     --c_.CreditsPos;
-    if (c_.CreditsPos < -600) c_.CreditsOn = false;
-    return;
-  }
-
-  c_.CursorX += float(c_.MouseDX) / 2 * c_.ScaleX;
-  c_.CursorY += float(c_.MouseDY) / 2 * c_.ScaleY;
-  if (c_.CursorX < 0) c_.CursorX = 0;
-  if (c_.CursorX > float(c_.ScreenWidth)) c_.CursorX = float(c_.ScreenWidth);
-  if (c_.CursorY < 0) c_.CursorY = 0;
-  if (c_.CursorY > float(c_.ScreenHeight)) c_.CursorY = float(c_.ScreenHeight);
-
-  if (c_.MenuMode) {
-    if (c_.FadeCounter < 15) {
-      ++c_.FadeCounter;
-      if (c_.FadeCounter == 0 && c_.PendingMenuAction) c_.PendingMenuAction();
-    }
-    if (c_.MainMenuShown)
-      c_.MainMenuAlpha = c_.MainMenuAlpha + 6 > 255 ? 255 : c_.MainMenuAlpha + 6;
-    else
-      c_.MainMenuAlpha = c_.MainMenuAlpha - 6 < 0 ? 0 : c_.MainMenuAlpha - 6;
+    if ((Input.Initialized() && Input.KeyReleased(57)) || c_.CreditsPos < -600) c_.CreditsOn = false;
   } else {
-    if (c_.CdTrack >= 0 && c_.Sound && !c_.Sound->CD_Play(0, 1)) {
-      c_.Sound->CD_Stop(0);
-      c_.CdTrack = -1;
+    // Dragging the window with the right button, in the menus only.
+    if (!w.InGame && Input.Initialized() && Input.MouseButton(1) == 1) {
+      if (window_ && (c_.MouseDX || c_.MouseDY)) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_SetWindowPosition(window_, x + c_.MouseDX, y + c_.MouseDY);
+      }
+      c_.MouseDX = c_.MouseDY = 0;
     }
-    // The game tick, the animation phase and the positional sound channels.
-    RunMatchTick(*c_.World);
+    c_.CursorX += float(c_.MouseDX) / 2 * c_.ScaleX;
+    c_.CursorY += float(c_.MouseDY) / 2 * c_.ScaleY;
+    HoldCursor();
+
+    if (c_.MenuMode) {
+      if (c_.FadeCounter < 15) {
+        ++c_.FadeCounter;
+        if (c_.FadeCounter == 0 && c_.PendingMenuAction) c_.PendingMenuAction();
+      }
+      if (c_.MainMenuShown)
+        c_.MainMenuAlpha = std::min(c_.MainMenuAlpha + 6, 255);
+      else
+        c_.MainMenuAlpha = std::max(c_.MainMenuAlpha - 6, 0);
+    } else {
+      PlayCdOrMapMusic();
+      // The game tick, the animation phase and the positional sound channels.
+      RunMatchTick(w);
+    }
   }
+  if (OnTick) OnTick(*this);
 }
 
 void TMainForm::GraphDeviceLost() {
+  if (c_.World->InGame) LeaveGame(c_);
   os::ShowMessageBox("Error! Device lost.", "KAV Net", os::MsgButtons::Ok, os::MsgIcon::Error);
   app_.Terminated = true;
 }
@@ -308,6 +417,48 @@ void TMainForm::DrawCredits() {
   BigFont.SetScale(keep);
 }
 
+void TMainForm::DrawMenus() {
+  TAssetStore& a = c_.Assets;
+  const float sx = c_.ScaleX, sy = c_.ScaleY;
+  const int32_t columns = a.WindowBackColumns;
+  if (c_.MainMenuAlpha >= 255) {
+    DrawPatternFrames(Graph, &a.WindowBack[0], columns, 0, 0, 255);
+  } else {
+    DrawPatternFrames(Graph, &a.WindowBack[1], columns, 0, 0, 255);
+    DrawPatternFrames(Graph, &a.WindowBack[0], columns, 0, 0, uint32_t(std::max(c_.MainMenuAlpha, 0)));
+  }
+  const uint32_t alpha = uint32_t(Trunc(std::abs(c_.FadeCounter) / 15.0 * 255)) << 24;
+  auto stretch = [&](TPatternImage& image, float x, float y, float w, float h) {
+    if (!image.Loaded()) return;
+    const TRect r{Trunc(x), Trunc(y), Trunc(x) + Trunc(w), Trunc(y) + Trunc(h)};
+    Graph.StretchPattern(&image, r, alpha | 0xFFFFFF, 0, fxModulateAlpha | fxBlend);
+  };
+  if (c_.MainMenuShown) {
+    BigFont.SetScale(Trunc(sx * 110));
+    const int32_t h = BigFont.TextHeight("Wy");
+    const std::string version = std::string("Version: ") + kGameVersion;
+    BigFont.TextOutEx(version, Graph.Width() - BigFont.TextWidth(version) - 6, Graph.Height() - 2 * h, alpha | 0x0000FF,
+                      fxModulateAlpha | fxBlend);
+    BigFont.TextOutEx("IP: " + c_.LocalIpText, 6, Graph.Height() - 3 * h, 0xFFFFFFFF, fxModulateAlpha | fxBlend);
+    BigFont.TextOutEx("Windows Version: " + c_.SystemVersion, 6, Graph.Height() - 2 * h, 0xFFFFFFFF,
+                      fxModulateAlpha | fxBlend);
+    BigFont.SetScale(Trunc(c_.UiScale * 256));
+    stretch(a.Title, 217.6f * sx, 10 * sy, 204.8f * sx, 79.2f * sy);
+    stretch(a.Logo, 512 * sx, 0, 128 * sx, 40 * sy);
+  } else if (c_.BrowserShown) {
+    stretch(a.MapPreview, 430 * sx, 10 * sx, 192 * sx, 160 * sx);
+  } else {
+    if (c_.LocalGameShown) stretch(a.MapPreview, 430 * sx, 30 * sx, 192 * sx, 160 * sx);
+    const int32_t skin = c_.ChosenSkin;
+    if (skin >= 0 && size_t(skin) < a.SkinImages.size() && a.SkinImages[size_t(skin)][kSkinAvatar])
+      stretch(*a.SkinImages[size_t(skin)][kSkinAvatar], 5 * sx, 300 * sy, 128 * sx, 128 * sy);
+  }
+  if (a.Cursor.Loaded()) {
+    const int32_t x = Trunc(c_.CursorX), y = Trunc(c_.CursorY), side = Trunc(32 * c_.UiScale);
+    Graph.StretchPatternWhite(&a.Cursor, {x, y, x + side, y + side}, 0, fxBlend);
+  }
+}
+
 void TMainForm::LoopRender(TFrameTimer&) {
   if (!Graph.Initialized()) return;
   Graph.Clear(0);
@@ -315,18 +466,8 @@ void TMainForm::LoopRender(TFrameTimer&) {
   if (c_.CreditsOn) {
     DrawCredits();
   } else {
-    if (c_.MenuMode && c_.MainMenuShown) {
-      BigFont.SetScale(Trunc(c_.ScaleX * 110));
-      const int32_t h = BigFont.TextHeight("Wy");
-      const uint32_t alpha = uint32_t(Trunc(std::abs(c_.FadeCounter) / 15.0 * 255));
-      const std::string version = std::string("Version: ") + kGameVersion;
-      BigFont.TextOutEx(version, Graph.Width() - BigFont.TextWidth(version) - 6, Graph.Height() - 2 * h,
-                        (alpha << 24) | 0x0000FF, fxModulateAlpha | fxBlend);
-      BigFont.TextOutEx("IP: " + c_.LocalIpText, 6, Graph.Height() - 3 * h, 0xFFFFFFFF, fxModulateAlpha | fxBlend);
-      BigFont.TextOutEx("Windows Version: " + c_.SystemVersion, 6, Graph.Height() - 2 * h, 0xFFFFFFFF,
-                        fxModulateAlpha | fxBlend);
-      BigFont.SetScale(Trunc(c_.UiScale * 256));
-    }
+    if (c_.MenuMode) DrawMenus();
+    if (c_.World->InGame && renderer_) DrawGameFrame(*renderer_, c_);
     if (c_.World->Recording) BigFont.TextOutEx("REC", 2, 2, 0x0000FF, fxAdd);
   }
   Graph.EndScene();

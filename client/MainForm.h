@@ -1,7 +1,9 @@
 #pragma once
 // The main window: owns the loop and the client state, runs one tick per
 // LoopProcess and one frame per LoopRender.
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/Client.h"
@@ -11,6 +13,9 @@
 #include "media/MediaInput.h"
 #include "media/QuadD3D.h"
 #include "platform/input/SystemInput.h"
+#include "platform/os/Clock.h"
+
+struct TRenderer;
 
 // SDL's, declared here so that users of the form need not see SDL's headers.
 struct SDL_Window;
@@ -23,12 +28,14 @@ void ReadTickInput(TClient& c, TInputDevices& in);
 
 class TMainForm {
  public:
-  TMainForm(TApplication& app, TClient& client);
+  // The loop runs on the given clock (the machine's; tests pass their own).
+  TMainForm(TApplication& app, TClient& client, os::Clock& clock = os::SystemClock());
   ~TMainForm();
 
   // Creates the window and its drawing context; false when that is impossible.
   bool FormCreate();
-  // Creates the drawing device and loads the fonts; false when there is no device.
+  // Creates the drawing device and loads every picture and font; false when
+  // there is no device.
   bool LoadGraphics();
   void FormShow();
   void FormDestroy();
@@ -55,13 +62,24 @@ class TMainForm {
   TBitmapFont PFont{&Graph}, BigFont{&Graph}, Counter{&Graph}, Counter2{&Graph}, ScoreFont{&Graph};
   // Ticks run so far, for the smoke test's timed close.
   int64_t TickCount = 0;
+  // Called at the end of every tick (the run loop's hooks, tests).
+  std::function<void(TMainForm&)> OnTick;
+  // Progress texts of the start (the splash lines).
+  std::function<void(const std::string&)> Splash;
+
+  TClient& Client() { return c_; }
 
  private:
   void GraphDeviceLost();
   void DrawCredits();
+  void DrawMenus();
+  void HoldCursor();
+  void PlayCdOrMapMusic();
 
   TApplication& app_;
   TClient& c_;
+  os::Clock& clock_;
+  std::unique_ptr<TRenderer> renderer_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   bool destroyed_ = false;

@@ -2,8 +2,11 @@
 // The client's side of the world's services: what exists of the front end
 // so far is plugged into the one world the client owns.
 #include "client/Client.h"
-#include "platform/os/Paths.h"
 #include "world/World.h"
+
+// Stops the music stream and, when the file is there, loops it on a free
+// channel at the music volume; an empty path only stops the music.
+void PlayMusic(TClient& c, const std::string& path);
 
 // Streams and channels of the sound library; silent while sound is off.
 class TClientSounds final : public TSounds {
@@ -17,28 +20,44 @@ class TClientSounds final : public TSounds {
   void CloseStream(int32_t stream) override;
   void SetVolume(int32_t channel, int32_t volume) override;
   void SetPaused(int32_t channel, bool paused) override;
-  // The sound bank is not loaded yet: its entries play nothing.
-  int32_t PlayBankPaused(int32_t) override { return -1; }
-  void StopBankStream(int32_t) override {}
-  bool IsStream(int32_t) override { return false; }
-  int32_t PlayAnnouncerPaused(int32_t) override { return -1; }
+  // Entries of the sound bank and the announcer set; an empty entry plays nothing.
+  int32_t PlayBankPaused(int32_t soundId) override;
+  void StopBankStream(int32_t soundId) override;
+  bool IsStream(int32_t soundId) override;
+  int32_t PlayAnnouncerPaused(int32_t index) override;
   void SetPan(int32_t channel, int32_t pan) override;
   void StopChannel(int32_t channel) override;
   bool IsPlaying(int32_t channel) override;
-  void RestartMapMusic(const std::string& path) override {
-    if (!Enabled()) return;
-    if (c_.MusicStream) {
-      c_.Sound->Stream_Stop(c_.MusicStream);
-      c_.Sound->Stream_Close(c_.MusicStream);
-      c_.MusicStream = 0;
-    }
-    if (path.empty() || !os::FileExists(path)) return;
-    c_.MusicStream = c_.Sound->Stream_Open(path, audio::kModeLoop);
-    if (!c_.MusicStream) return;
-    c_.MusicChannel = c_.Sound->Stream_PlayEx(audio::kFreeChannel, c_.MusicStream, true);
-    c_.Sound->SetVolume(c_.MusicChannel, c_.MusicVolume);
-    c_.Sound->SetPaused(c_.MusicChannel, false);
-  }
+  void RestartMapMusic(const std::string& path) override { PlayMusic(c_, path); }
+
+ private:
+  TClient& c_;
+};
+
+// The image bank and the map's pictures, on the form's drawing device.
+class TClientAssets final : public TAssets {
+ public:
+  explicit TClientAssets(TClient& c) : c_(c) {}
+  int32_t LoadMapImage(TMapImage image, const std::string& path, TTextureFormat format, int32_t size) override;
+  int32_t LoadMapImagePixels(TMapImage image, const TPixels& pixels, TTextureFormat format, int32_t size) override;
+  void BuildAnimatedGround(const std::string& terrainName) override;
+  int32_t LoadImage(const std::string& path, TTextureFormat format, int32_t size) override;
+  int32_t LoadImagePair(const std::string& colourPath, const std::string& alphaPath, TTextureFormat format,
+                        int32_t size) override;
+  void FreeImage(int32_t index) override;
+  bool ReadPicture(const std::string& path, TPixels& out) override;
+
+ private:
+  TPatternImage* MapImage(TMapImage image);
+  uint32_t Format(TTextureFormat f) const;
+  TClient& c_;
+};
+
+// The frame shown while a map loads.
+class TClientLoadingFrame final : public TLoadingFrame {
+ public:
+  explicit TClientLoadingFrame(TClient& c) : c_(c) {}
+  void ShowMapLoading(const std::string& mapName) override;
 
  private:
   TClient& c_;
@@ -55,25 +74,28 @@ class TClientLanguage final : public TLanguage {
 
 class TClientFrontEnd final : public TFrontEnd {
  public:
-  explicit TClientFrontEnd(const TClient& c) : c_(c) {}
+  explicit TClientFrontEnd(TClient& c) : c_(c) {}
   int32_t DetailLevel() override { return c_.Config.DetailLevel; }
   bool LowObjectTextures() override { return c_.Config.LowObjectTextures != 0; }
   bool Overview() override { return c_.Overview; }
   int32_t EffectsLevel() override { return c_.Config.EffectsLevel; }
-  bool InGameMenuOpen() override { return false; }
-  bool ChatOpen() override { return false; }
+  bool InGameMenuOpen() override { return c_.InGameMenuOpen; }
+  bool ChatOpen() override { return c_.ChatOpen; }
   int32_t ScreenWidth() override { return c_.ScreenWidth; }
   int32_t ScreenHeight() override { return c_.ScreenHeight; }
   float ScaleX() override { return c_.ScaleX; }
   float ScaleY() override { return c_.ScaleY; }
   std::string PlayerName() override { return c_.PlayerName; }
   bool ServerAddressGiven() override { return false; }
-  void LeaveGame() override {}
-  void CloseChatLine() override {}
-  std::string SelectedLocalMap() override { return std::string(); }
+  void LeaveGame() override;
+  void CloseChatLine() override {
+    c_.ChatOpen = false;
+    c_.ChatLine.clear();
+  }
+  std::string SelectedLocalMap() override { return c_.LocalGameWindow.SelectedMap; }
 
  private:
-  const TClient& c_;
+  TClient& c_;
 };
 
 // The main form's input devices and the tick's mouse and cursor state. With
@@ -103,6 +125,8 @@ class TClientInput final : public TInput {
 // The adapters of one client, plugged into its world.
 struct TClientServices {
   explicit TClientServices(TClient& c);
+  TClientAssets Assets;
+  TClientLoadingFrame Loading;
   TClientSounds Sounds;
   TClientLanguage Language;
   TClientFrontEnd FrontEnd;

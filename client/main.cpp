@@ -1,20 +1,16 @@
 // kav3: the game client.
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
-#include "client/FramePacer.h"
-#include "client/MainForm.h"
+#include "client/Game.h"
 #include "client/Startup.h"
-#include "client/WorldServices.h"
 
 namespace {
 
@@ -30,14 +26,6 @@ void EnterBinFolder() {
   if (!ec && fs::equivalent(here, bin, ec)) return;
   fs::current_path(bin, ec);
   if (ec) std::fprintf(stderr, "kav3: cannot change to %s: %s\n", bin.c_str(), ec.message().c_str());
-}
-
-// The refresh rate of the display the window is on; 0 when not known.
-int RefreshRate(SDL_Window* window) {
-  SDL_DisplayMode mode{};
-  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
-  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
-  return mode.refresh_rate;
 }
 
 }  // namespace
@@ -61,47 +49,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  TApplication app;
-  app.Title = st.Title;
-  TClient client;
-  client.Base = st.Base;
-  client.Wine = st.Wine;
-  client.Config = st.Config;
-  client.LangText = std::move(st.LangText);
-  TClientServices worldServices(client);
-  ConnectWorldServices(client, worldServices);
-
-  {
-    TMainForm form(app, client);
-    if (!form.FormCreate()) {
-      SDL_Quit();
-      return 1;
-    }
-    client.MusicVolume = client.Config.MusicVolume;
-    client.SoundVolume = client.Config.SoundVolume;
-    client.Sound = audio::MakeMixerSound();
-    client.SoundOn = InitSound(*client.Sound, client.Config, svc.Splash);
-    svc.Splash("Initializing Direct3D...");
-    form.FormShow();
-
-    // Ticks after which the window closes by itself (smoke tests).
-    long closeAfter = 0;
-    if (const char* t = std::getenv("KAV3_CLOSE_AFTER_TICKS")) closeAfter = std::strtol(t, nullptr, 10);
-
-    // Without VSync nothing else holds the loop back: it would draw as often
-    // as the machine allows and keep every core busy at the menu.
-    TFramePacer pacer(os::SystemClock(),
-                      [](int64_t us) { std::this_thread::sleep_for(std::chrono::microseconds(us)); });
-    pacer.SetRefreshRate(RefreshRate(form.Window()));
-
-    while (form.PumpEvents()) {
-      app.Idle();
-      if (closeAfter > 0 && form.TickCount >= closeAfter) app.Terminated = true;
-      if (SDL_GL_GetSwapInterval() == 0) pacer.FrameDone();
-    }
-    form.FormDestroy();
-    if (client.Sound) client.Sound->Close();
-  }
+  const int rc = RunGame(st, svc, RunOptionsFromEnvironment());
   SDL_Quit();
-  return 0;
+  return rc;
 }

@@ -1,9 +1,11 @@
-# cmake -DGAME=<game folder> -DWORK=<scratch folder> -DFROM=bin|outside -P RunGameCopy.cmake
+# cmake -DGAME=<game folder> -DWORK=<scratch folder> -DFROM=bin|outside [-DMATCH=<map>] -P RunGameCopy.cmake
 # Plays kav3 from a fresh copy of the game folder, so a test never changes the
 # folder a user plays from (the game rewrites Config/user.ini and optver.reg).
 # FROM=outside starts it from the folder above the copy, as a desktop launcher
 # or a shell elsewhere would: it must find its data all the same.
-# The environment (offscreen video, ticks before closing) comes from CTest.
+# The environment (offscreen video, ticks before closing, a hooked local
+# match) comes from CTest. With MATCH the hooked match on that map must start
+# once the map is in the game folder; before that it is not asked for.
 cmake_minimum_required(VERSION 3.25)
 
 string(RANDOM LENGTH 10 id)
@@ -42,6 +44,15 @@ message("${out}")
 set(faults "")
 if(NOT rc STREQUAL "0")
   string(APPEND faults "kav3 ended with ${rc}\n")
+endif()
+if(DEFINED MATCH)
+  if(EXISTS "${GAME}/Maps/${MATCH}/map.kav3")
+    if(NOT out MATCHES "kav3: local match on ${MATCH} with")
+      string(APPEND faults "the hooked local match on ${MATCH} did not start\n")
+    endif()
+  else()
+    message("(${GAME}/Maps/${MATCH} is not built yet: the match is not checked)")
+  endif()
 endif()
 if(out MATCHES "configure the game")
   string(APPEND faults "kav3 did not find its settings from ${folder}\n")

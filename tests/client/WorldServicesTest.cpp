@@ -1,9 +1,11 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
+#include <algorithm>
 
 #include "MapFixture.h"
 #include "client/WorldServices.h"
+#include "platform/sound/RecordingSound.h"
 #include "tools/oggwrite/OggWriter.h"
 
 // The client's own services carry a map load: its language line, its
@@ -50,4 +52,46 @@ TEST(ClientWorld, LoadsAFixtureMapThroughTheClientServices) {
   LoadMap(w, "quiet");
   EXPECT_EQ(w.Map.AmbientStream, 0);
   c.Sound->Close();
+}
+
+// The world plays the sound bank's entries and the announcer set by number.
+TEST(ClientWorld, BankEntriesPlayPausedByTheirKind) {
+  TClient c;
+  auto sound = std::make_unique<audio::RecordingSound>();
+  audio::RecordingSound& s = *sound;
+  s.Init(44100, 128, 0);
+  c.Sound = std::move(sound);
+  c.SoundOn = true;
+  TClientServices services(c);
+  ConnectWorldServices(c, services);
+  c.Assets.Sounds.assign(69, TSoundEntry{});
+  c.Assets.Sounds[4].Sample = s.Sample_Load(-1, "step.ogg", audio::kModeNormal);
+  c.Assets.Sounds[31].Stream = s.Stream_Open("explosion.ogg", audio::kModeNormal);
+  c.Assets.AnnouncerSamples[12] = s.Sample_Load(-1, "begun.ogg", audio::kModeNormal);
+  TSounds& w = *c.World->Services.Sound;
+
+  struct Row {
+    int32_t id;
+    bool plays, stream;
+  } rows[] = {{4, true, false}, {31, true, true}, {5, false, false}, {-1, false, false}, {69, false, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    const int32_t ch = w.PlayBankPaused(r.id);
+    EXPECT_EQ(ch >= 0, r.plays);
+    EXPECT_EQ(w.IsStream(r.id), r.stream);
+    if (ch < 0) continue;
+    EXPECT_TRUE(s.channels[ch].paused);
+    EXPECT_EQ(s.channels[ch].stream, r.stream);
+  }
+  EXPECT_GE(w.PlayAnnouncerPaused(12), 0);
+  EXPECT_EQ(w.PlayAnnouncerPaused(11), -1);  // not loaded
+  EXPECT_EQ(w.PlayAnnouncerPaused(13), -1);
+  w.StopBankStream(31);
+  EXPECT_TRUE(std::find(s.log.begin(), s.log.end(), "Stream_Stop " + std::to_string(c.Assets.Sounds[31].Stream)) !=
+              s.log.end());
+
+  // Sound off: nothing plays.
+  c.SoundOn = false;
+  EXPECT_EQ(w.PlayBankPaused(4), -1);
+  EXPECT_EQ(w.PlayAnnouncerPaused(12), -1);
 }

@@ -1,0 +1,141 @@
+#pragma once
+// Game folders for the client's window tests: a fresh fixture folder with
+// the settings, language file, bot names and baked fonts (maps and pictures
+// added by each test), or a writable stand-in for the built game folder.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "MapFixture.h"
+#include "client/GameConfig.h"
+#include "client/MainForm.h"
+#include "client/Startup.h"
+#include "client/WorldServices.h"
+#include "media/TGAReader.h"
+
+namespace fs = std::filesystem;
+
+inline TGameConfig WindowedConfig(int32_t width, int32_t height) {
+  TGameConfig c;
+  SetDefaultConfig(c);
+  c.SetLanguage("English");
+  c.ScreenWidth = width;
+  c.ScreenHeight = height;
+  c.FullScreen = 0;
+  c.MouseSensitivity = 1.0f;
+  return c;
+}
+
+class GameFolder : public MapFixture {
+ public:
+  explicit GameFolder(int32_t width = 640, int32_t height = 480) : Config(WindowedConfig(width, height)) {
+    Write("Config/Languages/English/language.txt",
+          ReadFrom(KAV_SOURCE_DIR "/data/Config/Languages/English/language.txt"));
+    Write("Bin/botnicks.txt", ReadFrom(KAV_SOURCE_DIR "/data/Bin/botnicks.txt"));
+    std::error_code ec;
+    fs::copy(KAV_GAME_DIR "/Fonts", Path("Fonts"), fs::copy_options::recursive, ec);
+    Save();
+  }
+  TGameConfig Config;
+
+  void Save() const { ASSERT_TRUE(SaveConfig(Path("Config/config.dat"), Config)); }
+  StartupState State() const {
+    StartupState s;
+    s.Base = Root();
+    s.Config = Config;
+    s.Title = "Kavalor! 3";
+    EXPECT_TRUE(s.LangText.LoadFromFile(Path("Config/Languages/English/language.txt")));
+    return s;
+  }
+  // A flat picture of the given size: ".jpg", ".tga" (32 bits) or ".bmp".
+  void WritePicture(const std::string& relative, int32_t width, int32_t height, uint32_t bgr = 0x8040C0) const {
+    TBitmapEx b;
+    const bool tga = relative.ends_with(".tga");
+    b.SetSize(width, height, tga ? 32 : 24);
+    const int bytes = tga ? 4 : 3;
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x)
+        for (int k = 0; k < bytes; ++k) b.ScanLine(y)[x * bytes + k] = k == 3 ? 255 : uint8_t(bgr >> (8 * k));
+    if (relative.ends_with(".jpg"))
+      Write(relative, b.SaveJPEG());
+    else
+      Write(relative, tga ? b.SaveTGA() : b.SaveBMP());
+  }
+
+  static std::string ReadFrom(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  }
+};
+
+// The built game folder seen through a fresh folder: its data folders are
+// linked, Config and Bin copied, so the game may write what it writes.
+class BuiltGameCopy {
+ public:
+  BuiltGameCopy() {
+    char tmpl[] = "/tmp/kavgameXXXXXX";
+    root_ = ::mkdtemp(tmpl);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(KAV_GAME_DIR, ec)) {
+      const fs::path to = fs::path(root_) / e.path().filename();
+      const std::string name = e.path().filename().string();
+      if (name == "Config" || name == "Bin")
+        fs::copy(e.path(), to, fs::copy_options::recursive, ec);
+      else
+        fs::create_directory_symlink(e.path(), to, ec);
+    }
+  }
+  ~BuiltGameCopy() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  const std::string& Root() const { return root_; }
+  StartupState State() const {
+    StartupState s;
+    s.Base = root_;
+    s.Title = "Kavalor! 3";
+    EXPECT_TRUE(LoadConfig(root_ + "/Config/config.dat", s.Config));
+    EXPECT_TRUE(s.LangText.LoadFromFile(root_ + "/Config/Languages/" + s.Config.LanguageName() + "/language.txt"));
+    return s;
+  }
+
+ private:
+  std::string root_;
+};
+
+// Whether the default game data has been built into the game folder yet.
+inline bool HaveDefaultData(const std::string& needed) { return fs::exists(fs::path(KAV_GAME_DIR) / needed); }
+#define SKIP_WITHOUT_DEFAULT_DATA(needed)                                                 \
+  if (!HaveDefaultData(needed))                                                           \
+  GTEST_SKIP() << "the default game data is not in " KAV_GAME_DIR " yet (no " << (needed) \
+               << "); this "                                                              \
+                  "test runs once it is built there"
+
+// A main form over a game folder, on the offscreen video driver.
+struct FormRig {
+  TApplication app;
+  TClient c;
+  TClientServices services{c};
+  std::unique_ptr<TMainForm> form;
+
+  FormRig(const std::string& base, const TGameConfig& config) {
+    c.Base = base;
+    c.Config = config;
+    c.LangText.LoadFromFile(base + "/Config/Languages/English/language.txt");
+    ConnectWorldServices(c, services);
+    form = std::make_unique<TMainForm>(app, c);
+  }
+  ~FormRig() { form.reset(); }
+};
+
+// SDL's video for each test.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+  void TearDown() override { SDL_Quit(); }
+};
