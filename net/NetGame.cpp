@@ -157,6 +157,7 @@ const TNetStats& TNetGame::Stats() const { return impl_->Stats; }
 bool TNetGame::GameConnected() const { return impl_->Client.Connected(); }
 bool TNetGame::SessionOpen() const { return impl_->Session || impl_->Client.Active(); }
 uint16_t TNetGame::UdpLocalPort() const { return impl_->UDPClient.LocalPort(); }
+asio::io_context& TNetGame::IoContext() { return impl_->Io; }
 void TNetGame::LeaveSession() { impl_->LeaveSession(); }
 
 void TNetGame::Poll() {

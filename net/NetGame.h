@@ -18,6 +18,9 @@ struct TWorld;
 namespace os {
 class Clock;
 }
+namespace asio {
+class io_context;
+}
 
 // The join's globals and the results of the last info reply.
 struct TJoinState {
@@ -96,6 +99,9 @@ class TNetGame {
   bool GameConnected() const;
   // The port of the UDP socket, 0 while it is closed.
   uint16_t UdpLocalPort() const;
+  // The one io_context, for the network client's other sockets (lobby,
+  // administrator link, chat lobby).
+  asio::io_context& IoContext();
 
   struct Impl;
 
