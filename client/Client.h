@@ -82,8 +82,6 @@ struct TClient {
   std::function<void()> PendingMenuAction;
   bool MainMenuShown = true, LocalGameShown = false, BrowserShown = false;
   int32_t MainMenuAlpha = 255;
-  bool ConsoleOpen = false;
-  std::string ConsoleInput;
   bool InGameMenuOpen = false;
   bool Leaving = false;  // LeaveGame runs
   bool ChatOpen = false, ChatTeam = false;

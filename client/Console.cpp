@@ -19,7 +19,7 @@ int32_t ConsoleLinesThatFit(int32_t screenHeight, int32_t textHeight) {
   return std::max(0, Trunc(double(screenHeight) / 1.5 / h));
 }
 
-TConsole::TConsole(TClient& client, TConsoleHooks& hooks) : c_(client), hooks_(hooks) {}
+TConsole::TConsole(TClient& client, TConsoleHooks& hooks) : Log(client.ConsoleLog), c_(client), hooks_(hooks) {}
 
 std::string TConsole::ConfigPath() const { return c_.Base + "/Config/config.dat"; }
 // "User.ini" of older installations is the same file: the resolver finds it.

@@ -93,7 +93,7 @@ class TConsole {
  public:
   TConsole(TClient& client, TConsoleHooks& hooks);
 
-  TCommunicator Log;  // ConsoleLog
+  TCommunicator& Log;  // the client's ConsoleLog
   std::string Input;  // the line being typed
   bool Open = false;  // shown; the input devices are released meanwhile
   TKeyBindings Bindings;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "client/Console.h"
 #include "client/Frames.h"
 #include "client/Session.h"
 #include "client/Startup.h"
@@ -21,6 +22,33 @@
 #include "render/Sprites.h"
 #include "world/GameTick.h"
 #include "world/Geometry.h"
+#include "world/Replay.h"
+
+// What the console reaches of the form. The join window's fields are kept
+// here until the windows exist; the administrator link is offline.
+class TFormConsoleHooks final : public TConsoleHooks {
+ public:
+  explicit TFormConsoleHooks(TMainForm& form) : form_(form) {}
+  std::string ServerAddress() override { return address_; }
+  void SetServerAddress(const std::string& text) override { address_ = text; }
+  std::string GamePort() override { return gamePort_; }
+  void SetGamePort(const std::string& text) override { gamePort_ = text; }
+  std::string InfoPort() override { return infoPort_; }
+  void SetInfoPort(const std::string& text) override { infoPort_ = text; }
+  void SetNameEdits(const std::string& name) override { form_.Client().PlayerName = name; }
+  int32_t SkinCount() override { return int32_t(form_.Client().Assets.SkinNames.size()); }
+  void SetFontScale(int32_t scale) override { form_.PFont.SetScale(scale); }
+  void JoinServer() override {}
+  void Quit() override { form_.Quit(); }
+  void Login(const std::string& text, TCommunicator& log) override { offline_.Login(text, log); }
+  void AdminCommand(const std::string& text, TCommunicator& log) override { offline_.AdminCommand(text, log); }
+  void ForgetAdminPassword() override {}
+
+ private:
+  TMainForm& form_;
+  TNullConsoleHooks offline_;
+  std::string address_, gamePort_ = "22091", infoPort_ = "22115";
+};
 
 TMainForm::TMainForm(TApplication& app, TClient& client, os::Clock& clock)
     : Loop(app, clock), app_(app), c_(client), clock_(clock) {
@@ -35,6 +63,9 @@ TMainForm::TMainForm(TApplication& app, TClient& client, os::Clock& clock)
   Input.DoMouse = true;
   c_.Input = &Input;
   c_.Graph = &Graph;
+  consoleHooks_ = std::make_unique<TFormConsoleHooks>(*this);
+  console_ = std::make_unique<TConsole>(c_, *consoleHooks_);
+  console_->LoadKeyBindings();
 }
 
 namespace {
@@ -74,7 +105,6 @@ TMainForm::~TMainForm() {
 }
 
 bool TMainForm::FormCreate() {
-  c_.ConsoleInput.clear();
   c_.ScreenWidth = c_.Config.ScreenWidth > 0 ? c_.Config.ScreenWidth : 640;
   c_.ScreenHeight = c_.Config.ScreenHeight > 0 ? c_.Config.ScreenHeight : 480;
 
@@ -119,11 +149,8 @@ bool TMainForm::FormCreate() {
 
   c_.MainMenuAlpha = 255;
   c_.ConsoleLog.Clear();
-  c_.ConsoleLog.Add(std::string("Kavalor Net 2007 ") + kGameVersion + " console", 0xFFFF);
-  c_.ConsoleLog.Add(std::string(47, '='), 0xFFFFFF);
-  c_.ConsoleLog.Add(" ", 0xFFFFFF);
-  c_.ConsoleLog.Add("Type 'help' to get more info.", 0xFFFFFF);
-  c_.ConsoleOpen = false;
+  console_->AddOpeningLines();
+  console_->Open = false;
   c_.World->InGame = false;
   c_.World->Services.OwnRandom.Seed(uint64_t(os::SystemClock().PerformanceCounter()));
   c_.MenuMode = true;
@@ -242,11 +269,7 @@ void TMainForm::FormShow() {
 
   PlayMusic(c_, c_.Base + "/Music/menu.ogg");
 
-  if (os::FileExists(os::ResolvePath(c_.Base + "/Scripts/autoexec.txt"))) {
-    if (c_.RunConsoleLine) c_.RunConsoleLine("script autoexec");
-  } else {
-    c_.ConsoleLog.Add("Autoexec.txt not found.", 255);
-  }
+  console_->RunAutoexec();
 
   const auto& missing = c_.Assets.Missing;
   if (!missing.empty())
@@ -258,6 +281,8 @@ void TMainForm::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   if (c_.World->InGame) LeaveGame(c_);
+  if (c_.World->Recording) StopReplay(*c_.World);
+  console_->FreeKeyBindings();
   Loop.MayProcess = Loop.MayRender = false;
   if (window_) {
     os::IniFile user(c_.Base + "/Config/user.ini");
@@ -305,9 +330,15 @@ bool TMainForm::PumpEvents() {
   return !app_.Terminated;
 }
 
-void TMainForm::FormKeyDown(int32_t&, uint8_t) {}
-void TMainForm::FormKeyPress(char&) {}
-void TMainForm::FormKeyUp(int32_t&, uint8_t) {}
+void TMainForm::FormKeyDown(int32_t& Key, uint8_t) {
+  if (console_->ConsoleKeyDown(Key)) Key = 0;
+}
+
+void TMainForm::FormKeyPress(char& Key) {
+  if (console_->ConsoleKeyPress(Key)) return;
+}
+
+void TMainForm::FormKeyUp(int32_t& Key, uint8_t) { console_->OnKeyUp(Key, false); }
 
 void ReadTickInput(TClient& c, TInputDevices& in) {
   if (!in.Initialized()) {
@@ -379,6 +410,7 @@ void TMainForm::LoopProcess(TFrameTimer&) {
     c_.CursorX += float(c_.MouseDX) / 2 * c_.ScaleX;
     c_.CursorY += float(c_.MouseDY) / 2 * c_.ScaleY;
     HoldCursor();
+    console_->Trim(ConsoleLinesThatFit(c_.ScreenHeight, ScoreFont.TextHeight("Wy")));
 
     if (c_.MenuMode) {
       if (c_.FadeCounter < 15) {
@@ -468,8 +500,9 @@ void TMainForm::LoopRender(TFrameTimer&) {
   } else {
     if (c_.MenuMode) DrawMenus();
     if (c_.World->InGame && renderer_) DrawGameFrame(*renderer_, c_);
-    if (c_.World->Recording) BigFont.TextOutEx("REC", 2, 2, 0x0000FF, fxAdd);
   }
+  if (!c_.CreditsOn && console_->Open) DrawConsole(*console_, Graph, ScoreFont, clock_);
+  if (!c_.CreditsOn && c_.World->Recording) BigFont.TextOutEx("REC", 2, 2, 0x0000FF, fxAdd);
   Graph.EndScene();
   Graph.Present();
 }

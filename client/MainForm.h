@@ -16,6 +16,8 @@
 #include "platform/os/Clock.h"
 
 struct TRenderer;
+class TConsole;
+class TFormConsoleHooks;
 
 // SDL's, declared here so that users of the form need not see SDL's headers.
 struct SDL_Window;
@@ -68,6 +70,9 @@ class TMainForm {
   std::function<void(const std::string&)> Splash;
 
   TClient& Client() { return c_; }
+  TConsole& Console() { return *console_; }
+  // Ends the program's loop (the window closes).
+  void Quit() { app_.Terminated = true; }
 
  private:
   void GraphDeviceLost();
@@ -80,6 +85,8 @@ class TMainForm {
   TClient& c_;
   os::Clock& clock_;
   std::unique_ptr<TRenderer> renderer_;
+  std::unique_ptr<TFormConsoleHooks> consoleHooks_;
+  std::unique_ptr<TConsole> console_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   bool destroyed_ = false;
