@@ -16,67 +16,17 @@
 
 namespace {
 
-class NullDevice : public gfx::Device {
- public:
-  NullDevice() : Device(640, 480) {}
-  ~NullDevice() override { ReleaseAllTextures(); }
-  bool CreateStreams(int) override { return true; }
-  bool SetTexture(gfx::Texture*) override { return true; }
-  bool SetBlend(bool, gfx::BlendFactor, gfx::BlendFactor) override { return true; }
-  bool SetBlendEnabled(bool) override { return true; }
-  bool SetAlphaOp(gfx::AlphaOp) override { return true; }
-  bool SetFilter(bool) override { return true; }
-  bool SetDither(bool) override { return true; }
-  bool BeginScene() override { return true; }
-  bool EndScene() override { return true; }
-  bool Clear(uint32_t, bool) override { return true; }
-  bool Draw(gfx::Primitive, const gfx::TVertex* v, int n) override {
-    benchmark::DoNotOptimize(v[n - 1].X);
-    ++draws;
-    return true;
-  }
-  gfx::PresentResult Present() override { return gfx::PresentResult::Ok; }
-  bool ReadBackBuffer(std::vector<uint32_t>&) override { return false; }
-  int64_t draws = 0;
-
- protected:
-  bool OnCreateTexture(gfx::Texture&) override { return true; }
-  bool OnUnlock(gfx::Texture&) override { return true; }
-  void OnReleaseTexture(gfx::Texture&) override {}
-};
-
-class NullDriver : public gfx::Driver {
- public:
-  NullDevice* device = nullptr;
-  int ModeCount() override { return 0; }
-  bool Mode(int, gfx::DisplayMode&) override { return false; }
-  bool DesktopMode(gfx::DisplayMode& m) override {
-    m = {640, 480, 60, gfx::fmtX8R8G8B8};
-    return true;
-  }
-  bool ReadCaps() override { return true; }
-  bool ReadIdentifier(std::string& name) override {
-    name = "null";
-    return true;
-  }
-  std::unique_ptr<gfx::Device> CreateDevice(const gfx::PresentParams&) override {
-    auto d = std::make_unique<NullDevice>();
-    device = d.get();
-    return d;
-  }
-};
-
 struct Busy {
   os::FakeClock clock;
   TQuadGraph graph{clock};
-  NullDriver* driver = nullptr;
+  fixture::NullDriver* driver = nullptr;
   std::unique_ptr<fixture::TFixtureBank> bank;
   std::unique_ptr<TWorld> world = std::make_unique<TWorld>();
   std::unique_ptr<TRenderer> r;
 
   Busy() {
     graph.SetHost([this] {
-      auto d = std::make_unique<NullDriver>();
+      auto d = std::make_unique<fixture::NullDriver>();
       driver = d.get();
       return d;
     });

@@ -32,8 +32,7 @@ struct TRenderer {
   TSeededRandom OwnRandom;
 
   float UiScale = 1.0f;
-  int32_t DetailLevel = 2;  // 0, 1 or 2
-  bool Overview = false;    // the whole-map view: cell loops reach the far edge
+  int32_t DetailLevel = 2;  // 0, 1 or 2; the frame takes it from the settings
 
   // Set by the frame from the camera (UpdateCameraCells).
   int32_t CameraCellX = 0, CameraCellY = 0;

@@ -50,9 +50,8 @@ void DrawCellTerrain(TRenderer& r) {
   const TWaterFrame* ripple =
       w.WaterFrames.empty() ? nullptr : &w.WaterFrames[size_t(waterFrame) % w.WaterFrames.size()];
 
-  const int32_t wide = r.Overview ? 127 : 0;
-  const int32_t i0 = std::max(r.CameraCellX - 2, 0), i1 = std::min(r.CameraCellX + m.ViewCellsX + wide, 127);
-  const int32_t j0 = std::max(r.CameraCellY - 2, 0), j1 = std::min(r.CameraCellY + m.ViewCellsY + wide, 127);
+  const int32_t i0 = std::max(r.CameraCellX - 2, 0), i1 = std::min(r.CameraCellX + m.ViewCellsX, 127);
+  const int32_t j0 = std::max(r.CameraCellY - 2, 0), j1 = std::min(r.CameraCellY + m.ViewCellsY, 127);
   TPatternImage* land = r.Assets.Image(imgTerrain);
 
   // Grid point offsets of the corners: top-left, top-right, bottom-right, bottom-left.

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "MapFixture.h"
 #include "platform/base/Numbers.h"
+#include "platform/os/Paths.h"
 #include "render/ImageBank.h"
 #include "world/Geometry.h"
+#include "world/Map.h"
 #include "world/Particles.h"
 #include "world/World.h"
 
@@ -82,7 +85,8 @@ int32_t FlatPatterns(int32_t index) {
     case imgExplosion:
     case imgRocketTail: return 10;
     case imgNoise:
-    case imgLightning: return 4;
+    case imgLightning:
+    case imgBattery: return 4;
     default: return 1;
   }
 }
@@ -196,6 +200,7 @@ TLightBitmap RadialLight(int32_t size, uint8_t peak) {
 
 TFixtureBank::TFixtureBank(TQuadGraph& graph, const std::string& gameDir, const std::string& fontDir) {
   gfx::Device* device = graph.Device();
+  Device = device;
   for (const TBankEntry& e : ImageBankTable()) {
     const uint32_t format = FormatOf(e.Format);
     std::unique_ptr<TPatternImage> image;
@@ -250,16 +255,17 @@ TFixtureBank::TFixtureBank(TQuadGraph& graph, const std::string& gameDir, const 
     Track(Emoticons.back().get(), "emoticon " + std::to_string(e), -1);
   }
 
-  auto font = [&](const char* file) {
+  auto font = [&](const char* file, const char* name) {
     auto f = std::make_unique<TBitmapFont>(&graph);
-    if (!fontDir.empty() && f->LoadFromFile(fontDir + "/" + file, D3DFMT_A4R4G4B4)) Track(&f->Image(), "font", -1);
+    if (!fontDir.empty() && f->LoadFromFile(fontDir + "/" + file, D3DFMT_A4R4G4B4))
+      Track(&f->Image(), std::string("font ") + name, -1);
     return f;
   };
-  PFont = font("Standard/font.fnt");
-  ScoreFont = font("Standard/score.fnt");
-  Counter = font("Counter/font.fnt");
-  BigFont = font("Big Font/font.fnt");
-  Counter2 = font("Counter/bigcounter.fnt");
+  PFont = font("Standard/font.fnt", "PFont");
+  ScoreFont = font("Standard/score.fnt", "ScoreFont");
+  Counter = font("Counter/font.fnt", "Counter");
+  BigFont = font("Big Font/font.fnt", "BigFont");
+  Counter2 = font("Counter/bigcounter.fnt", "Counter2");
 
   for (auto& i : Images) Assets.Images.push_back(i.get());
   for (auto& parts : Skins) {
@@ -279,6 +285,15 @@ TFixtureBank::TFixtureBank(TQuadGraph& graph, const std::string& gameDir, const 
   Assets.Counter = Counter.get();
   Assets.BigFont = BigFont.get();
   Assets.Counter2 = Counter2.get();
+}
+
+const TBitmapFont* TFixtureBank::Font(std::string_view name) const {
+  if (name == "PFont") return PFont.get();
+  if (name == "BigFont") return BigFont.get();
+  if (name == "Counter") return Counter.get();
+  if (name == "Counter2") return Counter2.get();
+  if (name == "ScoreFont") return ScoreFont.get();
+  return nullptr;
 }
 
 int32_t TFixtureBank::AddImage(std::unique_ptr<TPatternImage> image, const std::string& name) {
@@ -543,6 +558,237 @@ void RecordingRig::ClearLog() {
 std::vector<TQuad> RecordingRig::Quads() {
   graph.FlushBatch();
   return ReadQuads(driver->log, bank.get());
+}
+
+std::vector<TTextHit> FindText(const std::vector<TQuad>& quads, const TFixtureBank& bank, std::string_view font,
+                               std::string_view text) {
+  std::vector<TTextHit> hits;
+  const TBitmapFont* f = bank.Font(font);
+  if (!f || !f->Loaded()) return hits;
+  // The glyphs the font draws for the text: characters it has no glyph for are skipped.
+  std::vector<int32_t> glyphs;
+  for (char c : text) {
+    const int32_t g = int32_t(uint8_t(c)) - f->Metrics().FirstCode();
+    if (g >= 0 && g < f->Metrics().Count()) glyphs.push_back(g);
+  }
+  if (glyphs.empty()) return hits;
+  const std::string owner = "font " + std::string(font);
+  for (size_t i = 0; i + glyphs.size() <= quads.size(); ++i) {
+    bool match = true;
+    for (size_t k = 0; k < glyphs.size() && match; ++k) {
+      const TQuad& q = quads[i + k];
+      match = q.Image == owner && q.Pattern == glyphs[k] && q.Colors[0] == quads[i].Colors[0] &&
+              std::fabs(q.Corners[0].Y - quads[i].Corners[0].Y) < 0.01f;
+    }
+    if (!match) continue;
+    const TQuad& q = quads[i];
+    hits.push_back({q.Corners[0].X + 0.5f, q.Corners[0].Y + 0.5f, q.Colors[0], q.Effect, q.Modulate, i});
+  }
+  return hits;
+}
+
+std::string TLines::Line(int32_t index) {
+  if (index >= 0 && size_t(index) < Lines.size()) return Lines[size_t(index)];
+  return Numbered ? "L" + std::to_string(index) : std::string();
+}
+
+bool TLines::LoadFile(const std::string& path) {
+  std::string text;
+  if (!os::ReadFile(path, text)) return false;
+  Lines = os::SplitLines(text);
+  Numbered = false;
+  return true;
+}
+
+bool NullDevice::Draw(gfx::Primitive, const gfx::TVertex* v, int n) {
+  if (n > 0) sink = v[n - 1].X;
+  ++draws;
+  vertices += n;
+  return true;
+}
+
+bool NullDriver::DesktopMode(gfx::DisplayMode& m) {
+  m = {640, 480, 60, gfx::fmtX8R8G8B8};
+  return true;
+}
+
+bool NullDriver::ReadIdentifier(std::string& name) {
+  name = "null";
+  return true;
+}
+
+std::unique_ptr<gfx::Device> NullDriver::CreateDevice(const gfx::PresentParams&) {
+  auto d = std::make_unique<NullDevice>();
+  device = d.get();
+  return d;
+}
+
+TBusyFrame::TBusyFrame() : Maps(std::make_unique<MapFixture>()) {
+  Input.ScoreTableHeld = true;
+  Input.FrameRate = 144;
+}
+
+TBusyFrame::~TBusyFrame() = default;
+
+void MakeBusyFrame(TWorld& w, TFixtureBank& bank, TBusyFrame& b, bool nocto, uint64_t seed, const std::string& gameDir,
+                   const std::string& mapName) {
+  const bool own = gameDir.empty() || mapName.empty();
+  w.Services.FrontEnd = &b.FrontEnd;
+  w.Services.Language = &b.Language;
+  if (own) {
+    b.Maps->WriteFullMap("Busy");
+    b.Maps->Use(w);
+    LoadMap(w, "Busy");
+  } else {
+    w.Services.DataRoot = gameDir;
+    LoadMap(w, mapName);
+  }
+  MakeBusyWorld(w, seed);
+  TSeededRandom rnd(seed + 1);
+  auto uni = [&](double a, double c) { return float(a + (c - a) * rnd.Uniform()); };
+  TMapState& map = w.Map;
+  TMatchState& m = w.Match;
+
+  // A few objects of each layer in view (x 1000..1640, y 1000..1480).
+  auto place = [&](const std::vector<int32_t>& list, size_t count, float y) {
+    for (size_t k = 0; k < count && k < list.size(); ++k) {
+      T3DObject& o = map.WorldObjects[size_t(list[k])];
+      o.PosX = 1080 + 160 * double(k) + 40 * (y > 1200);
+      o.PosY = y;
+    }
+  };
+  if (own) {
+    place(map.BackObjects, 2, 1100);
+    place(map.MidObjects, 3, 1250);
+    place(map.FrontObjects, 2, 1400);
+  }
+  // A flat texture per object kind, as the loader would have found one.
+  for (T3DObject& o : map.WorldObjects) {
+    if (o.TextureIndex < 0) {
+      auto known = std::find_if(w.ObjectTextures.begin(), w.ObjectTextures.end(),
+                                [&](const TObjectTexture& t) { return t.Name == o.Name; });
+      if (known == w.ObjectTextures.end()) {
+        const int32_t n = int32_t(w.ObjectTextures.size());
+        const bool alpha = n % 2 == 1;
+        const int32_t image = bank.AddImage(
+            FlatImage(bank.Device, 128, 128, 128, 128, 1, alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8, IndexColour(400 + n)),
+            "object " + o.Name);
+        w.ObjectTextures.push_back({image, o.Name, alpha ? TTextureFormat::Alpha : TTextureFormat::Solid});
+        known = w.ObjectTextures.end() - 1;
+      }
+      o.TextureIndex = int32_t(known - w.ObjectTextures.begin());
+    }
+  }
+
+  // Shore waves round the pond (cells 40..59), rippling water.
+  for (int32_t k = 40; k < 60 && own; ++k) {
+    map.MapGrid[39][size_t(k)].WaveAngle = 90;
+    map.MapGrid[60][size_t(k)].WaveAngle = 270;
+    map.MapGrid[size_t(k)][39].WaveAngle = 0;
+    map.MapGrid[size_t(k)][60].WaveAngle = 180;
+  }
+  w.WaterFrames.assign(size_t(kWaterFrames), TWaterFrame{});
+  for (int32_t f = 0; f < kWaterFrames; ++f)
+    for (int32_t x = 0; x < kWaterFrameSide; ++x)
+      for (int32_t y = 0; y < kWaterFrameSide; ++y)
+        w.WaterFrames[size_t(f)][size_t(x * kWaterFrameSide + y)] =
+            int8_t(100 * std::sin(2 * 3.14159265 * (x / 16.0 + f / 114.0)) * std::cos(2 * 3.14159265 * y / 16.0));
+  map.SkyCamSensit = 0.5f;
+
+  // Pickups: power-ups and dropped weapons in view.
+  for (int32_t k = 0; k < 7; ++k) {
+    TPowerUpSlot& p = map.PowerUps[size_t(k)];
+    p.Type = k;
+    p.X = 1060 + 80 * k;
+    p.Y = 1450;
+    p.Present = k != 3;
+  }
+  m.DroppedItems.clear();
+  for (int32_t k = 1; k <= 9; ++k) m.DroppedItems.push_back({k * 7, 1020 + 64 * k, 1030, k});
+  map.FlagBases = {1100, 1150, 1550, 1350};
+  m.Flags[0] = TFlag{0, 1120, 1160};
+  m.Flags[0].ClothX = -14;
+  m.Flags[0].ClothY = 6;
+  m.Flags[1] = TFlag{1, 1500, 1300};
+  m.Flags[1].ClothX = 10;
+  m.Flags[1].ClothY = 8;
+
+  // The storm: rain of ten ticks, a lightning flash.
+  map.Storm = true;
+  m.RainDrops.clear();
+  for (int32_t age = 0; age < 10; ++age)
+    for (int32_t n = 0; n < 30; ++n) {
+      TRainDrop d;
+      d.X = uni(-7500, 7500);
+      d.Y = uni(-7500, 7500);
+      d.EndX = d.X - 30;
+      d.EndY = d.Y - 15;
+      d.Fall = -2.1f - 2.0f * float(age);
+      m.RainDrops.push_back(d);
+    }
+  m.FlashBrightness = 60;
+  m.FlashOffset = 1;
+
+  // Darkness with 32 lights; night vision on or off.
+  map.AmbientColor = 0x404040;
+  m.NoctoOn = nocto;
+  m.NoctoBattery = 700;
+  TLightMap lights(w, bank.LightMap.get());
+  const TLightBitmap lamp = RadialLight(8, 220);
+  // Night vision fades in over frames: enough rounds to settle.
+  for (int32_t round = 0; round < (nocto ? 60 : 1); ++round) {
+    for (int32_t n = 0; n < 32; ++n) lights.AddLight(lamp, float(40 + (n % 8) * 80), float(60 + (n / 8) * 120), 1);
+    lights.RenderLightMap(false, nocto);
+  }
+
+  // The session: capture the flag, a local game, everyone named and scored.
+  w.GameType = 2;
+  w.LocalGame = true;
+  w.OwnTeam = 0;
+  m.ActiveSlots = 32;
+  m.LocalSlot = 0;
+  m.MyId = 1000;
+  for (int32_t i = 0; i < kMaxPlayers; ++i) {
+    TPlayerListEntry& e = m.PlayerList[size_t(i)];
+    e.Id = 1000 + 10 * i;
+    e.Name = (i % 3 == 0 ? "^4" : "") + std::string(i == 0 ? "Nick" : "Bot ") + (i ? std::to_string(i) : "");
+    e.Score = (i * 7) % 23;
+    static constexpr int32_t kPings[5] = {-1, 40, 150, 260, 420};
+    e.Ping = kPings[i % 5];
+  }
+  m.RedTotal = 3;
+  m.BlueTotal = 5;
+  TPlayer& me = m.Players[0];
+  me.Dead = 0;
+  me.Weapon = 6;
+  me.Health = 80;
+  me.Armour = 50;
+  me.BonusMeter = 100;
+  me.GrenadeTimer = 250;
+  me.Spread = 30;
+  me.AimX = 420;
+  me.AimY = 210;
+  me.WeaponSlots[6] = {1, 96, 17, 0, 0};
+  me.FireCooldown = -10;
+  me.ReloadLength = -40;
+  m.Players[3].BotFire = 1;
+
+  // Feeds full.
+  w.ChatFeed.Clear();
+  w.HistoryFeed.Clear();
+  w.KillFeed.Clear();
+  for (int32_t k = 0; k < 20; ++k) {
+    const std::string line = "^7Bot " + std::to_string(k) + "^9: line " + std::to_string(k) + (k % 4 ? "" : " :)");
+    w.HistoryFeed.Add(line, int32_t(IndexColour(k)));
+    if (k >= 12) w.ChatFeed.Add(line, 0xFFFFFF);
+  }
+  w.KillFeed.AddEvent("^2Bot 3 ^9killed ^5Bot 4", 6);
+  w.KillFeed.AddEvent("^5Bot 8 ^9blew up ^2Nick", 20);
+  w.KillFeed.AddEvent("^2Bot 1 ^9stabbed ^5Bot 2", 24);
+  m.CentreText = "Red flag taken!";
+  m.CentreTicks = 40;
+  m.AnnouncerText = "Double kill";
+  m.AnnouncerTicks = 80;
 }
 
 }  // namespace fixture

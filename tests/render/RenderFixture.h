@@ -14,10 +14,13 @@
 #include "media/PatternUnit.h"
 #include "media/QuadD3D.h"
 #include "platform/gl/RecordingDevice.h"
+#include "render/Frame.h"
 #include "render/LightMap.h"
 #include "render/RenderAssets.h"
+#include "world/Services.h"
 
 struct TWorld;
+class MapFixture;
 
 namespace fixture {
 
@@ -55,6 +58,10 @@ class TFixtureBank {
   std::vector<std::unique_ptr<TPatternImage>> Emoticons;
   std::unique_ptr<TBitmapFont> PFont, BigFont, Counter, Counter2, ScoreFont;
   int32_t FromFiles = 0;  // entries read from the game folder
+  gfx::Device* Device = nullptr;  // the device the pictures were made on
+
+  // A font by its name in the assets ("PFont", "Counter", ...); null for none.
+  const TBitmapFont* Font(std::string_view name) const;
 
   // An image appended to the bank (a map object's texture); its index.
   int32_t AddImage(std::unique_ptr<TPatternImage> image, const std::string& name);
@@ -91,11 +98,117 @@ struct TQuad {
 // current for each.
 std::vector<TQuad> ReadQuads(const std::vector<gfx::Call>& log, const TFixtureBank* bank);
 
+// A run of glyphs spelling a text in one font, as the device received it.
+struct TTextHit {
+  float X = 0, Y = 0;   // the first glyph's top-left corner, the pixel shift taken out
+  uint32_t Colour = 0;  // the first glyph's (0xAABBGGRR)
+  int32_t Effect = 0;
+  bool Modulate = false;
+  size_t First = 0;  // index of the first glyph's quad
+};
+// Every place where the quads spell `text` in the font of the bank named
+// `font` ("PFont", "BigFont", "Counter", "Counter2", "ScoreFont"), in order.
+std::vector<TTextHit> FindText(const std::vector<TQuad>& quads, const TFixtureBank& bank, std::string_view font,
+                               std::string_view text);
+
+// Language lines: "L<n>" for line n unless set.
+class TLines final : public TLanguage {
+ public:
+  std::vector<std::string> Lines;
+  bool Numbered = true;
+  std::string Line(int32_t index) override;
+  // The lines of a "language.txt"; false when it cannot be read.
+  bool LoadFile(const std::string& path);
+};
+
+// The front end's settings and flags as a frame reads them.
+class TFrameFrontEnd final : public TFrontEnd {
+ public:
+  int32_t Detail = 2;
+  bool MenuOpen = false, Chat = false;
+  std::string Name = "Nick";
+  int32_t DetailLevel() override { return Detail; }
+  bool LowObjectTextures() override { return true; }
+  bool Overview() override { return false; }
+  int32_t EffectsLevel() override { return 2; }
+  bool InGameMenuOpen() override { return MenuOpen; }
+  bool ChatOpen() override { return Chat; }
+  int32_t ScreenWidth() override { return 640; }
+  int32_t ScreenHeight() override { return 480; }
+  float ScaleX() override { return 1; }
+  float ScaleY() override { return 1; }
+  std::string PlayerName() override { return Name; }
+  bool ServerAddressGiven() override { return false; }
+  void LeaveGame() override {}
+  void CloseChatLine() override {}
+  std::string SelectedLocalMap() override { return {}; }
+};
+
+// A device that takes everything and draws nothing: the cost of the
+// renderer and the batch alone. It counts draw calls and vertices.
+class NullDevice : public gfx::Device {
+ public:
+  NullDevice() : Device(640, 480) {}
+  ~NullDevice() override { ReleaseAllTextures(); }
+  bool CreateStreams(int) override { return true; }
+  bool SetTexture(gfx::Texture*) override { return true; }
+  bool SetBlend(bool, gfx::BlendFactor, gfx::BlendFactor) override { return true; }
+  bool SetBlendEnabled(bool) override { return true; }
+  bool SetAlphaOp(gfx::AlphaOp) override { return true; }
+  bool SetFilter(bool) override { return true; }
+  bool SetDither(bool) override { return true; }
+  bool BeginScene() override { return true; }
+  bool EndScene() override { return true; }
+  bool Clear(uint32_t, bool) override { return true; }
+  bool Draw(gfx::Primitive, const gfx::TVertex* v, int n) override;
+  gfx::PresentResult Present() override { return gfx::PresentResult::Ok; }
+  bool ReadBackBuffer(std::vector<uint32_t>&) override { return false; }
+  int64_t draws = 0, vertices = 0;
+  float sink = 0;  // the last vertex read, so the copy is not optimised away
+
+ protected:
+  bool OnCreateTexture(gfx::Texture&) override { return true; }
+  bool OnUnlock(gfx::Texture&) override { return true; }
+  void OnReleaseTexture(gfx::Texture&) override {}
+};
+
+class NullDriver : public gfx::Driver {
+ public:
+  NullDevice* device = nullptr;
+  int ModeCount() override { return 0; }
+  bool Mode(int, gfx::DisplayMode&) override { return false; }
+  bool DesktopMode(gfx::DisplayMode& m) override;
+  bool ReadCaps() override { return true; }
+  bool ReadIdentifier(std::string& name) override;
+  std::unique_ptr<gfx::Device> CreateDevice(const gfx::PresentParams&) override;
+};
+
 // A crowded match for the benchmark and the card: the camera at (1000, 1000)
 // at zoom 1, 32 players in view (4 on the rope, 4 dead), all 24 shots of each
 // flying, and 20,000 particles made in seeded bursts as shots, impacts and
 // explosions make them, three in four bursts in view.
 void MakeBusyWorld(TWorld& w, uint64_t seed);
+
+// The busy match on a map of a real one's size: the full fixture map
+// (water, plants, 60 objects, a few of each layer moved into view) written
+// to a temporary game folder and loaded, object textures from the bank,
+// shore waves and grass near the view, rippling water, capture the flag,
+// a storm with rain and a flash, ambient 0x404040 with 32 lights in the
+// light map, full feeds, a named and scored player list and the local
+// player in slot 0 with its bonus ready. With a game folder and a map name
+// that map is loaded from there instead, as it is (its objects get flat
+// textures). The services point into `frame`, which must outlive the
+// world's use of them. Throws TMapError when the map cannot be loaded.
+struct TBusyFrame {
+  TBusyFrame();
+  ~TBusyFrame();
+  std::unique_ptr<MapFixture> Maps;
+  TLines Language;
+  TFrameFrontEnd FrontEnd;
+  TFrameInput Input;  // the score table open
+};
+void MakeBusyFrame(TWorld& w, TFixtureBank& bank, TBusyFrame& frame, bool nocto, uint64_t seed = 2024,
+                   const std::string& gameDir = "", const std::string& mapName = "");
 
 // A TQuadGraph on the recording device with the fixture bank.
 struct RecordingRig {

@@ -1,17 +1,29 @@
-// framecard OUT.tga [OUT.png]
-// Draws every routine of the scene renderer on the GL device (a hidden window
-// on the offscreen video driver when no other is asked for), one 640 x 480
-// panel at a time, and writes them as one sheet of 2 x 4 panels: terrain at
-// each detail level with water, sky and the world border; players in each
-// pose; every particle kind; the light map over a dark scene; shots, flags and
-// a map object; rich text in the five fonts and the crosshairs. Pictures come
-// from the game folder where it has them, else the fixture's flat ones.
-// Exit code 2 when something cannot be done.
+// framecard [--nocto] [--detail N] [--storm] [--spectator] [--scores] [--calm] OUT.tga [OUT.png]
+// framecard --sheet OUT.tga [OUT.png]
+// On the GL device (a hidden window on the offscreen video driver when no
+// other is asked for), 640 x 480.
+// By default one composed frame of a crowded capture-the-flag match: the
+// world's layers, the weather and vision, the head-up display with full
+// feeds and the bonus menu. The map is the first map
+// of the game folder when it has one, else the fixture's full map. The
+// options turn night vision on, choose the detail level (default 2), bring
+// the storm with rain and lightning, take the local player away, hold the
+// score-table key, and clear the particles and shots so that the ground,
+// plants and objects show.
+// With --sheet, a sheet of 2 x 4 panels of every drawing routine alone:
+// terrain at each detail level with water, sky and the world border; players
+// in each pose; every particle kind; the light map over a dark scene; shots,
+// flags and a map object; rich text in the five fonts and the crosshairs.
+// Pictures come from the game folder where it has them, else the fixture's
+// flat ones. Exit code 2 when something cannot be done.
 #include <SDL.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <memory>
@@ -20,6 +32,7 @@
 #include "RenderFixture.h"
 #include "media/TGAReader.h"
 #include "platform/gl/SdlDriver.h"
+#include "render/Frame.h"
 #include "render/ImageBank.h"
 #include "render/LightMap.h"
 #include "render/ObjectDraw.h"
@@ -73,6 +86,38 @@ std::string Png(const TBitmap& b) {
 }
 
 constexpr int kW = 640, kH = 480, kColumns = 2, kRows = 4;
+
+// The ground of detail 0 and 1: one texel per cell in its baked colour.
+std::unique_ptr<TPatternImage> BakedGround(TQuadGraph& graph, const TMapGrid& grid) {
+  auto baked = std::make_unique<TPatternImage>();
+  baked->AllocateTextures(graph.Device(), 128, 128, 1, 128, 128, D3DFMT_X8R8G8B8);
+  TLockedRect rect;
+  if (baked->LockTexture(0, rect) == 0) {
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x)
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(rect.Bits) + y * rect.Pitch)[x] =
+            SwapRedBlue(BakedGroundColor(grid[size_t(x)][size_t(y)]));
+    baked->UnlockTexture(0);
+  }
+  return baked;
+}
+
+// The first map folder of the game folder (by name) holding a grid; "" for none.
+std::string DefaultMap(const std::string& gameDir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(gameDir) / "Maps", ec))
+    if (e.is_directory(ec) && std::filesystem::exists(e.path() / "map.kav3", ec))
+      names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names.empty() ? std::string() : names.front();
+}
+
+struct Options {
+  bool sheet = false, nocto = false, storm = false, spectator = false, scores = false, calm = false;
+  int32_t detail = 2;
+  std::string tga, png;
+};
 
 struct Card {
   os::FakeClock clock;
@@ -137,16 +182,7 @@ struct Card {
     m().SkyOffsetX = 0.1f;
     m().SkyOffsetY = 0.2f;
 
-    baked = std::make_unique<TPatternImage>();
-    baked->AllocateTextures(graph.Device(), 128, 128, 1, 128, 128, D3DFMT_X8R8G8B8);
-    TLockedRect rect;
-    if (baked->LockTexture(0, rect) == 0) {
-      for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x)
-          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(rect.Bits) + y * rect.Pitch)[x] =
-              SwapRedBlue(BakedGroundColor(w().Map.MapGrid[size_t(x)][size_t(y)]));
-      baked->UnlockTexture(0);
-    }
+    baked = BakedGround(graph, w().Map.MapGrid);
     tiles = bank->Assets.Images[imgTerrain];
   }
 
@@ -386,9 +422,94 @@ struct Card {
 
 }  // namespace
 
+// The composed frame of the busy match into the sheet (one panel).
+bool ComposedFrame(Card& card, const Options& o) {
+  const std::string map = DefaultMap(KAV_GAME_DIR);
+  fixture::TBusyFrame busy;
+  try {
+    fixture::MakeBusyFrame(card.w(), *card.bank, busy, o.nocto, 2024, map.empty() ? "" : KAV_GAME_DIR, map);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "framecard: %s\n", e.what());
+    return false;
+  }
+  busy.Language.LoadFile(KAV_GAME_DIR "/Config/Languages/English/language.txt");
+  busy.FrontEnd.Detail = o.detail;
+  TWorld& w = card.w();
+  if (!o.storm) {
+    w.Map.Storm = false;
+    w.Match.RainDrops.clear();
+    w.Match.FlashBrightness = 0;
+  }
+  if (o.spectator) w.Match.LocalSlot = -1;
+  busy.Input.ScoreTableHeld = o.scores;
+  if (o.calm) {
+    w.Match.Particles.clear();
+    for (auto& shots : w.Match.Projectiles)
+      for (TProjectile& p : shots) p.Free = 1;
+  }
+  // Detail 0 and 1 draw the baked ground in place of the tiles.
+  std::unique_ptr<TPatternImage> baked;
+  TPatternImage* tiles = card.bank->Assets.Images[imgTerrain];
+  if (o.detail < 2) {
+    baked = BakedGround(card.graph, w.Map.MapGrid);
+    card.bank->Assets.Images[imgTerrain] = baked.get();
+  }
+  card.graph.BeginScene();
+  card.graph.Clear(0xFF000000);
+  const TFrameResult result = RenderFrame(*card.r, busy.Input);
+  card.graph.EndScene();
+  TBitmap shot;
+  const bool ok = card.graph.CaptureBackBuffer(shot) && shot.Width() == kW && shot.Height() == kH;
+  card.graph.Present();
+  card.bank->Assets.Images[imgTerrain] = tiles;
+  if (!ok) return false;
+  for (int y = 0; y < kH; ++y) std::copy_n(shot.ScanLine(y), kW * 3, card.sheet.ScanLine(y));
+  std::printf("framecard: the busy frame on %s, detail %d%s%s%s%s%s%s\n", map.empty() ? "the fixture map" : map.c_str(),
+              o.detail, o.nocto ? ", night vision" : "", o.storm ? ", storm" : "", o.spectator ? ", spectating" : "",
+              o.scores ? ", the score table open" : "", o.calm ? ", no particles or shots" : "",
+              result.MoveCursor ? ", the cursor moved" : "");
+  return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--sheet") {
+      o.sheet = true;
+    } else if (a == "--nocto") {
+      o.nocto = true;
+    } else if (a == "--storm") {
+      o.storm = true;
+    } else if (a == "--spectator") {
+      o.spectator = true;
+    } else if (a == "--scores") {
+      o.scores = true;
+    } else if (a == "--calm") {
+      o.calm = true;
+    } else if (a == "--detail" && i + 1 < argc) {
+      const std::string v = argv[++i];
+      if (v != "0" && v != "1" && v != "2") return false;
+      o.detail = v[0] - '0';
+    } else if (a.starts_with("--")) {
+      return false;
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.empty() || files.size() > 2) return false;
+  o.tga = files[0];
+  if (files.size() > 1) o.png = files[1];
+  return true;
+}
+
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: framecard OUT.tga [OUT.png]\n");
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::fprintf(stderr,
+                 "usage: framecard [--nocto] [--detail 0|1|2] [--storm] [--spectator] [--scores] [--calm]\n"
+                 "                 OUT.tga [OUT.png]\n"
+                 "       framecard --sheet OUT.tga [OUT.png]\n");
     return 2;
   }
   gfx::SdlGlWindow window(kW, kH);
@@ -409,8 +530,13 @@ int main(int argc, char** argv) {
     }
     card.bank = std::make_unique<fixture::TFixtureBank>(card.graph, KAV_GAME_DIR, KAV_GAME_DIR "/Fonts");
     card.r = std::make_unique<TRenderer>(card.graph, *card.world, card.bank->Assets, card.clock, 7);
-    card.sheet.SetSize(kW * kColumns, kH * kRows, 24);
-    card.MakeMap();
+    if (!options.sheet) {
+      card.sheet.SetSize(kW, kH, 24);
+      if (!ComposedFrame(card, options)) rc = 2;
+    } else {
+      card.sheet.SetSize(kW * kColumns, kH * kRows, 24);
+      card.MakeMap();
+    }
     struct P {
       const char* title;
       uint32_t background;
@@ -426,21 +552,21 @@ int main(int argc, char** argv) {
                         {"Rich text and crosshairs", 0xFF202020, &Card::Text}};
     int index = 0;
     for (const P& p : panels)
-      if (!card.Panel(index++, p.title, p.background, p.draw)) {
+      if (options.sheet && !card.Panel(index++, p.title, p.background, p.draw)) {
         std::fprintf(stderr, "framecard: cannot read the back buffer\n");
         rc = 2;
         break;
       }
     if (rc == 0) {
       try {
-        card.sheet.SaveToFile(argv[1]);
-        if (argc > 2) {
+        card.sheet.SaveToFile(options.tga);
+        if (!options.png.empty()) {
           const std::string png = Png(card.sheet);
-          std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+          std::ofstream out(options.png, std::ios::binary | std::ios::trunc);
           out.write(png.data(), std::streamsize(png.size()));
-          if (!out) throw EImageError(std::string("cannot write ") + argv[2]);
+          if (!out) throw EImageError("cannot write " + options.png);
         }
-        std::printf("framecard: %d pictures from the game folder, sheet %s\n", card.bank->FromFiles, argv[1]);
+        std::printf("framecard: %d pictures from the game folder, %s\n", card.bank->FromFiles, options.tga.c_str());
       } catch (const std::exception& e) {
         std::fprintf(stderr, "framecard: %s\n", e.what());
         rc = 2;
