@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "render/Frame.h"
+
 class TPatternImage;
 class TQuadGraph;
 struct TClient;
@@ -17,9 +19,7 @@ void DrawPatternFrames(TQuadGraph& Graph, TPatternImage* Image, int32_t Columns,
 // in the middle; nothing without a drawing device.
 void DrawLoadingFrame(TClient& c, const std::string& MapName);
 
-// The in-game frame between BeginScene and EndScene: the world's layers in
-// their order (terrain, objects, pickups, particles, players, flags, shots,
-// plants, the border), the darkness of the light map, the marker of the own
-// player and the crosshair at the cursor. It stands in for the renderer's
-// frame composition with its head-up display until that is there.
-void DrawGameFrame(TRenderer& r, const TClient& c);
+// The in-game frame between BeginScene and EndScene: the world's layers,
+// the screen effects and the head-up display, with what only the client
+// knows (HUD scale, frame rate, the score-table key).
+TFrameResult DrawGameFrame(TRenderer& r, const TClient& c, int32_t frameRate, bool scoreTableHeld);

@@ -499,7 +499,16 @@ void TMainForm::LoopRender(TFrameTimer&) {
     DrawCredits();
   } else {
     if (c_.MenuMode) DrawMenus();
-    if (c_.World->InGame && renderer_) DrawGameFrame(*renderer_, c_);
+    if (c_.World->InGame && renderer_) {
+      const int32_t key = c_.Config.Keys[size_t(TAction::OpenScoreTable)];
+      const bool scores = Input.Initialized() && key >= 1 && key <= 255 && Input.KeyDown(key);
+      const TFrameResult f = DrawGameFrame(*renderer_, c_, Loop.FrameRate(), scores);
+      // The sniper scope keeps the cursor at the screen's edge.
+      if (f.MoveCursor) {
+        c_.CursorX = f.CursorX;
+        c_.CursorY = f.CursorY;
+      }
+    }
   }
   if (!c_.CreditsOn && console_->Open) DrawConsole(*console_, Graph, ScoreFont, clock_);
   if (!c_.CreditsOn && c_.World->Recording) BigFont.TextOutEx("REC", 2, 2, 0x0000FF, fxAdd);

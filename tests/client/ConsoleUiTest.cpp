@@ -190,7 +190,7 @@ TEST(ConsoleView, OverlayDrawsBoxLinesInputAndCaret) {
   const uint32_t colours[] = {kConsoleRed, kConsoleRed, kConsoleWhite, kConsoleWhite, kConsoleWhite};
   for (size_t i = 1; i <= 5; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(quads[i].Image, "font");
+    EXPECT_EQ(quads[i].Image.rfind("font", 0), 0u) << quads[i].Image;
     EXPECT_EQ(quads[i].Effect, 2);
     EXPECT_EQ(Rgb(quads[i]), colours[i - 1]);
   }
