@@ -70,6 +70,12 @@ struct TClient {
   // Hooks of the parts that plug in later: a pass over the game connection's
   // socket events (the waits of leaving), and a console line to run.
   std::function<void()> PumpSockets;
+  // The network client (none in tests without one).
+  class TNetGame* Net = nullptr;
+  // The join window's fields, set by the console until the window exists.
+  std::string JoinAddress;
+  std::string JoinGamePort = "22091";
+  std::string JoinInfoPort = "22115";
   std::function<void(const std::string& line)> RunConsoleLine;
 
   // Loop state.

@@ -9,6 +9,8 @@
 
 #include "client/FramePacer.h"
 #include "client/MainForm.h"
+#include "client/NetFront.h"
+#include "net/NetGame.h"
 #include "client/Session.h"
 #include "client/Startup.h"
 #include "client/WorldServices.h"
@@ -63,6 +65,7 @@ void RunMainLoop(TApplication& app, TMainForm& form, const TRunOptions& o) {
   };
   while (!app.Terminated) {
     if (o.BeforePass) o.BeforePass(form);
+    if (form.Client().Net) form.Client().Net->Poll();
     if (!form.PumpEvents()) break;
     app.Idle();
     if (o.Pace && SDL_GL_GetSwapInterval() == 0) pacer.FrameDone();
@@ -86,6 +89,12 @@ int RunGame(StartupState& st, StartupServices& svc, const TRunOptions& o) {
   {
     TMainForm form(app, client, *o.Clock);
     form.Splash = svc.Splash;
+    // The network client sends the world's messages and reads the server's.
+    TClientNetFrontEnd netFront(form);
+    TNetGame net(*client.World, netFront, *o.Clock);
+    client.World->Services.Net = &net.Link();
+    client.Net = &net;
+    client.PumpSockets = [&net] { net.Poll(); };
     if (!form.FormCreate()) return 1;
     client.MusicVolume = client.Config.MusicVolume;
     client.SoundVolume = client.Config.SoundVolume;
@@ -100,6 +109,9 @@ int RunGame(StartupState& st, StartupServices& svc, const TRunOptions& o) {
       RunMainLoop(app, form, o);
     }
     form.FormDestroy();
+    client.PumpSockets = nullptr;
+    client.Net = nullptr;
+    client.World->Services.Net = &NullNetLink();
   }
   if (client.Sound) client.Sound->Close();
   return rc;

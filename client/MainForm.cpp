@@ -13,6 +13,7 @@
 #include "client/Session.h"
 #include "client/Startup.h"
 #include "client/WorldServices.h"
+#include "net/NetGame.h"
 #include "platform/base/Numbers.h"
 #include "platform/gl/SdlDriver.h"
 #include "platform/os/IniFile.h"
@@ -24,21 +25,23 @@
 #include "world/Geometry.h"
 #include "world/Replay.h"
 
-// What the console reaches of the form. The join window's fields are kept
-// here until the windows exist; the administrator link is offline.
+// What the console reaches of the form. The join window's fields live in the
+// client until the window exists; the administrator link is offline.
 class TFormConsoleHooks final : public TConsoleHooks {
  public:
   explicit TFormConsoleHooks(TMainForm& form) : form_(form) {}
-  std::string ServerAddress() override { return address_; }
-  void SetServerAddress(const std::string& text) override { address_ = text; }
-  std::string GamePort() override { return gamePort_; }
-  void SetGamePort(const std::string& text) override { gamePort_ = text; }
-  std::string InfoPort() override { return infoPort_; }
-  void SetInfoPort(const std::string& text) override { infoPort_ = text; }
+  std::string ServerAddress() override { return form_.Client().JoinAddress; }
+  void SetServerAddress(const std::string& text) override { form_.Client().JoinAddress = text; }
+  std::string GamePort() override { return form_.Client().JoinGamePort; }
+  void SetGamePort(const std::string& text) override { form_.Client().JoinGamePort = text; }
+  std::string InfoPort() override { return form_.Client().JoinInfoPort; }
+  void SetInfoPort(const std::string& text) override { form_.Client().JoinInfoPort = text; }
   void SetNameEdits(const std::string& name) override { form_.Client().PlayerName = name; }
   int32_t SkinCount() override { return int32_t(form_.Client().Assets.SkinNames.size()); }
   void SetFontScale(int32_t scale) override { form_.PFont.SetScale(scale); }
-  void JoinServer() override {}
+  void JoinServer() override {
+    if (form_.Client().Net) form_.Client().Net->JoinServer();
+  }
   void Quit() override { form_.Quit(); }
   void Login(const std::string& text, TCommunicator& log) override { offline_.Login(text, log); }
   void AdminCommand(const std::string& text, TCommunicator& log) override { offline_.AdminCommand(text, log); }
@@ -47,7 +50,6 @@ class TFormConsoleHooks final : public TConsoleHooks {
  private:
   TMainForm& form_;
   TNullConsoleHooks offline_;
-  std::string address_, gamePort_ = "22091", infoPort_ = "22115";
 };
 
 TMainForm::TMainForm(TApplication& app, TClient& client, os::Clock& clock)
@@ -411,6 +413,7 @@ void TMainForm::LoopProcess(TFrameTimer&) {
     c_.CursorY += float(c_.MouseDY) / 2 * c_.ScaleY;
     HoldCursor();
     console_->Trim(ConsoleLinesThatFit(c_.ScreenHeight, ScoreFont.TextHeight("Wy")));
+    if (c_.Net) c_.Net->CheckJoinReply();
 
     if (c_.MenuMode) {
       if (c_.FadeCounter < 15) {
@@ -425,6 +428,7 @@ void TMainForm::LoopProcess(TFrameTimer&) {
       PlayCdOrMapMusic();
       // The game tick, the animation phase and the positional sound channels.
       RunMatchTick(w);
+      if (c_.Net && w.InGame && !w.LocalGame) c_.Net->SessionTick();
     }
   }
   if (OnTick) OnTick(*this);

@@ -7,6 +7,7 @@
 #include "client/Client.h"
 #include "client/WorldServices.h"
 #include "media/MediaInput.h"
+#include "net/NetGame.h"
 #include "world/LocalMatch.h"
 #include "world/Map.h"
 #include "world/MapObjects.h"
@@ -119,7 +120,9 @@ void LeaveGame(TClient& c) {
   // Tell the server and give it a while to close; only the connection's own
   // socket events run meanwhile, so nothing else of the program re-enters.
   TNetLink& link = *s.Net;
-  if (link.Connected()) {
+  if (c.Net) {
+    c.Net->LeaveSession();
+  } else if (link.Connected()) {
     link.SendNow(PlayerLeftPayload(m.MyId));
     const uint32_t start = c.Clock->TickCount();
     while (c.PumpSockets && link.Connected() && c.Clock->TickCount() - start < kLeaveWaitMs) c.PumpSockets();
