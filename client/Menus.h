@@ -125,6 +125,8 @@ class TMenus {
   void BuildWindows();
   // The chosen skin's info lines into both skin lists, scrolled to the top.
   void ShowSkinInfo();
+  // The player-name boxes of the join and local-game windows.
+  void SetNameBoxes(const std::string& name);
 
   // Menu mode's tick: the fade (the pending window change runs when it
   // reaches 0), the mouse latch, the main-menu alpha and the current window.
@@ -183,7 +185,6 @@ class TMenus {
   void BuildBrowser();
   void BuildInGameMenu();
   void ShowTeamCaptions();
-  void SetNameBoxes(const std::string& name);
   void OpenSite(const std::string& address);
   void JoinTeam(int32_t team, int32_t line);
   TMapShow MapShow();

@@ -565,3 +565,24 @@ TEST(GuiToolkit, PanelDrawCalls) {
   points.erase(std::unique(points.begin(), points.end()), points.end());
   EXPECT_EQ(points, (std::vector<uint32_t>{0xFF718DAFu, 0xFF92BEFEu}));
 }
+
+TEST(GuiToolkit, GeometryIsInDesignPixels) {
+  GuiRig r;
+  r.g.ScaleX = 2;
+  r.g.ScaleY = 1.5f;
+  int32_t clicks = 0;
+  r.w.Widgets = {MakeButton(100, 100, 120, &clicks)};
+  r.Click(110, 110);  // inside the design box, outside the screen's
+  EXPECT_EQ(clicks, 0);
+  r.Click(210, 160);
+  r.Click(439, 188);
+  EXPECT_EQ(clicks, 2);
+  r.Click(440, 160);
+  EXPECT_EQ(clicks, 2);
+  const auto quads = r.Draw();
+  ASSERT_FALSE(quads.empty());
+  EXPECT_FLOAT_EQ(quads[0].Corners[0].X, 199.5f);
+  EXPECT_FLOAT_EQ(quads[0].Corners[0].Y, 149.5f);
+  EXPECT_FLOAT_EQ(quads[0].Corners[2].X, 439.5f);
+  EXPECT_FLOAT_EQ(quads[0].Corners[2].Y, 188.5f);
+}

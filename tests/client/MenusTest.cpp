@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -7,8 +8,10 @@
 
 #include "FakeServices.h"
 #include "MapFixture.h"
+#include "RenderFixture.h"
 #include "client/Client.h"
 #include "client/Menus.h"
+#include "media/TGAReader.h"
 #include "platform/os/IniFile.h"
 #include "world/World.h"
 
@@ -502,4 +505,63 @@ TEST(Menus, TheBotCountIsBoundedThroughTheWindow) {
     // The teams alternate from the preferred one.
     for (int32_t i = 0; i < world.Match.ActiveSlots; ++i) EXPECT_EQ(world.Match.Players[size_t(i)].Team, i % 2);
   }
+}
+
+TEST(Menus, TheCurrentWindowAndTheInGameMenuAreDrawn) {
+  fixture::RecordingRig rig(1280, 960, KAV_GAME_DIR "/Fonts");
+  MenuRig r;
+  r.c.ScaleX = r.c.ScaleY = 2;
+  TBitmapFont& font = *rig.bank->PFont;
+  r.menus.Art = {&rig.graph, &font, rig.bank->Assets.Image(104), rig.bank->Assets.Menu(), nullptr};
+  TBitmapEx picture;
+  picture.SetSize(192, 160, 24);
+  r.fx.Write("Maps/DM_A/image.bmp", picture.SaveBMP());
+  auto draw = [&](void (TMenus::*render)()) {
+    rig.ClearLog();
+    (r.menus.*render)();
+    return rig.Quads();
+  };
+  auto count = [](const std::vector<fixture::TQuad>& quads, const std::string& image) {
+    return std::count_if(quads.begin(), quads.end(), [&](const fixture::TQuad& q) { return q.Image == image; });
+  };
+
+  // The main menu: its panel and eight buttons.
+  auto quads = draw(&TMenus::RenderMenuWindow);
+  EXPECT_EQ(count(quads, "menu"), 1);
+  EXPECT_EQ(count(quads, "bank 104"), 8);
+
+  // The local-game window with the chosen map's preview at (430, 30), its
+  // size and place scaled by the screen's width.
+  r.c.MainMenuShown = false;
+  r.c.LocalGameShown = true;
+  TGuiWindow& w = r.menus.LocalGameWindow;
+  const int32_t row = 1;  // "DM_A"
+  ASSERT_EQ(w.List(kLocalMapList)->Items[row], "DM_A");
+  r.c.CursorX = 2 * (300 + 2.0f);
+  r.c.CursorY = 2 * 36.0f + float(font.TextHeight("Wy")) * 1.5f;
+  r.menus.MenuTick(true);
+  r.menus.MenuTick(false);
+  ASSERT_EQ(w.List(kLocalMapList)->Selected, row);
+  ASSERT_NE(r.menus.Preview.Image(), nullptr);
+  quads = draw(&TMenus::RenderMenuWindow);
+  EXPECT_EQ(count(quads, "menu"), 3);
+  const fixture::TQuad& preview = quads.back();
+  EXPECT_EQ(preview.Image, "?");
+  EXPECT_FLOAT_EQ(preview.Corners[0].X, 860 - 0.5f);
+  EXPECT_FLOAT_EQ(preview.Corners[0].Y, 60 - 0.5f);
+  EXPECT_FLOAT_EQ(preview.Corners[2].X, 860 + 384 - 0.5f);
+  EXPECT_FLOAT_EQ(preview.Corners[2].Y, 60 + 320 - 0.5f);
+  // Back to the main menu: the preview goes.
+  r.menus.ShowMainMenu();
+  r.Ticks(15);
+  EXPECT_EQ(r.menus.Preview.Image(), nullptr);
+
+  // The in-game menu only while it is open, with the font at the screen's scale.
+  font.SetScale(100);
+  EXPECT_TRUE(draw(&TMenus::RenderInGameMenu).empty());
+  EXPECT_EQ(font.Scale(), 100);
+  r.menus.OpenInGameMenu();
+  quads = draw(&TMenus::RenderInGameMenu);
+  EXPECT_EQ(count(quads, "bank 104"), 5);
+  EXPECT_EQ(font.Scale(), 512);
 }
