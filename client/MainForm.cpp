@@ -10,6 +10,7 @@
 
 #include "client/Console.h"
 #include "client/Frames.h"
+#include "client/Menus.h"
 #include "client/Session.h"
 #include "client/Startup.h"
 #include "client/WorldServices.h"
@@ -19,6 +20,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Paths.h"
+#include "platform/os/Shell.h"
 #include "render/Renderer.h"
 #include "render/Sprites.h"
 #include "world/GameTick.h"
@@ -52,6 +54,53 @@ class TFormConsoleHooks final : public TConsoleHooks {
   TNullConsoleHooks offline_;
 };
 
+// What the menus reach of the form.
+class TFormMenuHost final : public TMenuHost {
+ public:
+  explicit TFormMenuHost(TMainForm& form) : form_(form) {}
+  void Quit() override { form_.Quit(); }
+  bool StartProgram(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& folder) override {
+    return os::StartProgram(program, args, folder);
+  }
+  bool OpenDocument(const std::string& target) override { return os::OpenDocument(target); }
+  void LeaveGame() override {
+    form_.Menus().LeaveGameStarted();
+    ::LeaveGame(form_.Client());
+    form_.Menus().LeaveGameFinished();
+  }
+  void StartLocalGame(const TLocalGameSetup& setup) override { ::StartLocalGame(form_.Client(), setup); }
+  int32_t SkinCount() override { return int32_t(form_.Client().Assets.SkinNames.size()); }
+  std::vector<std::string> SkinInfo(int32_t skin) override {
+    const auto& info = form_.Client().Assets.SkinInfo;
+    return skin >= 0 && size_t(skin) < info.size() ? info[size_t(skin)] : std::vector<std::string>();
+  }
+
+ private:
+  TMainForm& form_;
+};
+
+// The menus' network actions: the join; the browser and the lobby come later.
+class TFormMenuNet final : public TMenuNet {
+ public:
+  explicit TFormMenuNet(TClient& c) : c_(c) {}
+  void JoinServer() override {
+    if (c_.Net) c_.Net->JoinServer();
+  }
+  void ShowBrowser() override {}
+  void BrowserUseServer() override {}
+  void BrowserBack() override {}
+  void BrowserRefresh() override {}
+  void BrowserRowSelected(int32_t) override {}
+  void IrcConnect() override {}
+  void IrcQuit(const std::string&) override {}
+  void IrcNameChanged(const std::string&) override {}
+  void SendLobbyLine() override {}
+
+ private:
+  TClient& c_;
+};
+
 TMainForm::TMainForm(TApplication& app, TClient& client, os::Clock& clock)
     : Loop(app, clock), app_(app), c_(client), clock_(clock) {
   Loop.SetFPS(40);
@@ -67,6 +116,9 @@ TMainForm::TMainForm(TApplication& app, TClient& client, os::Clock& clock)
   c_.Graph = &Graph;
   consoleHooks_ = std::make_unique<TFormConsoleHooks>(*this);
   console_ = std::make_unique<TConsole>(c_, *consoleHooks_);
+  menuHost_ = std::make_unique<TFormMenuHost>(*this);
+  menuNet_ = std::make_unique<TFormMenuNet>(c_);
+  menus_ = std::make_unique<TMenus>(c_, *menuHost_, *menuNet_);
   console_->LoadKeyBindings();
 }
 
@@ -149,6 +201,7 @@ bool TMainForm::FormCreate() {
   if (c_.PreferredTeam < -1 || c_.PreferredTeam > 1) c_.PreferredTeam = -1;
   c_.PlayerName = user.ReadString("Player", "name", "Nick");
 
+  menus_->BuildWindows();
   c_.MainMenuAlpha = 255;
   c_.ConsoleLog.Clear();
   console_->AddOpeningLines();
@@ -255,6 +308,12 @@ void TMainForm::FormShow() {
     return;
   }
   if (Splash) Splash("Loading sounds...");
+  menus_->ShowSkinInfo();
+  menus_->Art.Graph = &Graph;
+  menus_->Art.Font = &PFont;
+  menus_->Art.ButtonImage = c_.Assets.Images.size() > 104 ? c_.Assets.Images[104].get() : nullptr;
+  menus_->Art.MenuImage = c_.Assets.Menu.Loaded() ? &c_.Assets.Menu : nullptr;
+  menus_->Art.Clock = &clock_;
   c_.UiScale = UiScaleFor(Graph.Width(), c_.ScaleX);
   PFont.SetScale(Trunc(c_.ScaleX * 256));
   for (TBitmapFont* f : {&Counter, &BigFont, &ScoreFont, &Counter2}) f->SetScale(Trunc(c_.UiScale * 256));
@@ -291,7 +350,7 @@ void TMainForm::FormDestroy() {
     auto batch = user.BeginBatch();
     bool ok = user.WriteInteger("Player", "skin", c_.ChosenSkin) &&
               user.WriteInteger("Player", "prefteam", c_.PreferredTeam) &&
-              user.WriteString("Player", "name", c_.PlayerName);
+              user.WriteString("Player", "name", menus_->NameBoxText().empty() ? c_.PlayerName : menus_->NameBoxText());
     ok = batch.Commit() && ok;
     if (!ok) std::fprintf(stderr, "kav3: could not write %s\n", user.FileName().c_str());
   }
@@ -338,6 +397,7 @@ void TMainForm::FormKeyDown(int32_t& Key, uint8_t) {
 
 void TMainForm::FormKeyPress(char& Key) {
   if (console_->ConsoleKeyPress(Key)) return;
+  if (c_.World->InGame ? menus_->InGameMenuKeyPress(Key) : menus_->MenuKeyPress(Key)) return;
 }
 
 void TMainForm::FormKeyUp(int32_t& Key, uint8_t) { console_->OnKeyUp(Key, false); }
@@ -416,18 +476,16 @@ void TMainForm::LoopProcess(TFrameTimer&) {
     if (c_.Net) c_.Net->CheckJoinReply();
 
     if (c_.MenuMode) {
-      if (c_.FadeCounter < 15) {
-        ++c_.FadeCounter;
-        if (c_.FadeCounter == 0 && c_.PendingMenuAction) c_.PendingMenuAction();
-      }
-      if (c_.MainMenuShown)
-        c_.MainMenuAlpha = std::min(c_.MainMenuAlpha + 6, 255);
-      else
-        c_.MainMenuAlpha = std::max(c_.MainMenuAlpha - 6, 0);
+      menus_->MenuTick(Input.Initialized() && Input.MouseButton(0) != 0);
+      // The join window's edits are what the join reads.
+      if (const TMEdit* e = menus_->JoinWindow.Edit(menu::kJoinAddress)) c_.JoinAddress = e->Text;
+      if (const TMEdit* e = menus_->JoinWindow.Edit(menu::kJoinGamePort)) c_.JoinGamePort = e->Text;
+      if (const TMEdit* e = menus_->JoinWindow.Edit(menu::kJoinInfoPort)) c_.JoinInfoPort = e->Text;
     } else {
       PlayCdOrMapMusic();
       // The game tick, the animation phase and the positional sound channels.
       RunMatchTick(w);
+      menus_->InGameMenuTick(Input.Initialized() && Input.MouseButton(0) != 0);
       if (c_.Net && w.InGame && !w.LocalGame) c_.Net->SessionTick();
     }
   }
@@ -479,20 +537,25 @@ void TMainForm::DrawMenus() {
     BigFont.TextOutEx("Windows Version: " + c_.SystemVersion, 6, Graph.Height() - 2 * h, 0xFFFFFFFF,
                       fxModulateAlpha | fxBlend);
     BigFont.SetScale(Trunc(c_.UiScale * 256));
+    menus_->RenderMenuWindow();
     stretch(a.Title, 217.6f * sx, 10 * sy, 204.8f * sx, 79.2f * sy);
     stretch(a.Logo, 512 * sx, 0, 128 * sx, 40 * sy);
   } else if (c_.BrowserShown) {
-    stretch(a.MapPreview, 430 * sx, 10 * sx, 192 * sx, 160 * sx);
+    menus_->RenderMenuWindow();  // with the map preview
   } else {
-    if (c_.LocalGameShown) stretch(a.MapPreview, 430 * sx, 30 * sx, 192 * sx, 160 * sx);
+    menus_->RenderMenuWindow();  // the local-game window with its preview, or the join window
     const int32_t skin = c_.ChosenSkin;
     if (skin >= 0 && size_t(skin) < a.SkinImages.size() && a.SkinImages[size_t(skin)][kSkinAvatar])
       stretch(*a.SkinImages[size_t(skin)][kSkinAvatar], 5 * sx, 300 * sy, 128 * sx, 128 * sy);
   }
-  if (a.Cursor.Loaded()) {
-    const int32_t x = Trunc(c_.CursorX), y = Trunc(c_.CursorY), side = Trunc(32 * c_.UiScale);
-    Graph.StretchPatternWhite(&a.Cursor, {x, y, x + side, y + side}, 0, fxBlend);
-  }
+  DrawCursor();
+}
+
+void TMainForm::DrawCursor() {
+  TPatternImage& cursor = c_.Assets.Cursor;
+  if (!cursor.Loaded()) return;
+  const int32_t x = Trunc(c_.CursorX), y = Trunc(c_.CursorY), side = Trunc(32 * c_.UiScale);
+  Graph.StretchPatternWhite(&cursor, {x, y, x + side, y + side}, 0, fxBlend);
 }
 
 void TMainForm::LoopRender(TFrameTimer&) {
@@ -511,6 +574,10 @@ void TMainForm::LoopRender(TFrameTimer&) {
       if (f.MoveCursor) {
         c_.CursorX = f.CursorX;
         c_.CursorY = f.CursorY;
+      }
+      if (c_.InGameMenuOpen) {
+        menus_->RenderInGameMenu();
+        DrawCursor();
       }
     }
   }

@@ -18,6 +18,9 @@
 struct TRenderer;
 class TConsole;
 class TFormConsoleHooks;
+class TFormMenuHost;
+class TFormMenuNet;
+class TMenus;
 
 // SDL's, declared here so that users of the form need not see SDL's headers.
 struct SDL_Window;
@@ -71,6 +74,7 @@ class TMainForm {
 
   TClient& Client() { return c_; }
   TConsole& Console() { return *console_; }
+  TMenus& Menus() { return *menus_; }
   // Ends the program's loop (the window closes).
   void Quit() { app_.Terminated = true; }
 
@@ -78,6 +82,7 @@ class TMainForm {
   void GraphDeviceLost();
   void DrawCredits();
   void DrawMenus();
+  void DrawCursor();
   void HoldCursor();
   void PlayCdOrMapMusic();
 
@@ -87,6 +92,9 @@ class TMainForm {
   std::unique_ptr<TRenderer> renderer_;
   std::unique_ptr<TFormConsoleHooks> consoleHooks_;
   std::unique_ptr<TConsole> console_;
+  std::unique_ptr<TFormMenuHost> menuHost_;
+  std::unique_ptr<TFormMenuNet> menuNet_;
+  std::unique_ptr<TMenus> menus_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   bool destroyed_ = false;

@@ -72,7 +72,8 @@ constexpr const char* kUserIni = "/Config/user.ini";
 
 }  // namespace
 
-TMenus::TMenus(TClient& client, TMenuHost& host, TMenuNet& net) : c_(client), host_(host), net_(net) {}
+TMenus::TMenus(TClient& client, TMenuHost& host, TMenuNet& net)
+    : InGameMenuOpen(client.InGameMenuOpen), c_(client), host_(host), net_(net) {}
 
 TGuiContext TMenus::Context() const {
   TGuiContext g;

@@ -115,7 +115,7 @@ class TMenus {
 
   TGuiWindow MainMenuWindow, JoinWindow, LocalGameWindow, BrowserWindow, InGameMenuWindow;
   TMouseLatch Mouse;
-  bool InGameMenuOpen = false;
+  bool& InGameMenuOpen;  // the client's flag
   TMapPreview Preview;
   TMenuArt Art;
   TSiteLinks Links;

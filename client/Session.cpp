@@ -15,7 +15,6 @@
 #include "world/Replay.h"
 
 bool StartLocalGame(TClient& c, bool teams, const std::string& map, uint8_t mutators) {
-  TWorld& w = *c.World;
   if (c.Overview) c.ScaleX = c.ScaleY = 0.1f;
   const TLocalGameWindow& win = c.LocalGameWindow;
   TLocalGameSetup s;
@@ -30,7 +29,11 @@ bool StartLocalGame(TClient& c, bool teams, const std::string& map, uint8_t muta
   s.PreferredTeam = c.PreferredTeam;
   s.Skin = c.ChosenSkin;
   s.SkinCount = int32_t(c.Assets.SkinNames.size());
+  return StartLocalGame(c, s);
+}
 
+bool StartLocalGame(TClient& c, const TLocalGameSetup& s) {
+  TWorld& w = *c.World;
   // The devices are let go while the map loads and taken again after.
   TInputDevices* in = c.Input && c.Input->Initialized() ? c.Input : nullptr;
   if (in) in->Finalize();

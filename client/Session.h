@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "world/LocalMatch.h"
+
 struct TClient;
 
 // How long leaving waits for the server to close the game connection.
@@ -15,6 +17,8 @@ constexpr uint32_t kLeaveWaitMs = 1000;
 // the menus, when the map name has no known prefix or the match could not
 // be set up.
 bool StartLocalGame(TClient& c, bool Teams, const std::string& Map, uint8_t Mutators);
+// The same from the values a start button hands over.
+bool StartLocalGame(TClient& c, const TLocalGameSetup& Setup);
 
 // Leaves the running game: frees the map's objects, lights and particles,
 // stops every sound, tells the server (waiting at most kLeaveWaitMs, with
