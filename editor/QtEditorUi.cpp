@@ -57,12 +57,14 @@ tessel::TMsgAnswer TQtEditorUi::ShowMessage(const std::string& text, const std::
     case tessel::TMsgIcon::Warning: qicon = QMessageBox::Warning; break;
     case tessel::TMsgIcon::Error: qicon = QMessageBox::Critical; break;
   }
-  const bool question = buttons == tessel::TMsgButtons::YesNoCancel;
-  QMessageBox box(qicon, ToQt(caption), ToQt(text),
-                  question ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel : QMessageBox::Ok, Owner);
+  const bool question = buttons != tessel::TMsgButtons::Ok;
+  QMessageBox::StandardButtons shown = QMessageBox::Ok;
+  if (buttons == tessel::TMsgButtons::YesNo) shown = QMessageBox::Yes | QMessageBox::No;
+  if (buttons == tessel::TMsgButtons::YesNoCancel) shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  QMessageBox box(qicon, ToQt(caption), ToQt(text), shown, Owner);
   if (question) {
     box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::Cancel);
+    box.setEscapeButton(buttons == tessel::TMsgButtons::YesNo ? QMessageBox::No : QMessageBox::Cancel);
   }
   const int answer = box.exec();
   Done();
@@ -70,7 +72,9 @@ tessel::TMsgAnswer TQtEditorUi::ShowMessage(const std::string& text, const std::
     case QMessageBox::Yes: return tessel::TMsgAnswer::Yes;
     case QMessageBox::No: return tessel::TMsgAnswer::No;
     case QMessageBox::Ok: return tessel::TMsgAnswer::Ok;
-    default: return question ? tessel::TMsgAnswer::Cancel : tessel::TMsgAnswer::Ok;
+    default:
+      if (buttons == tessel::TMsgButtons::YesNo) return tessel::TMsgAnswer::No;
+      return question ? tessel::TMsgAnswer::Cancel : tessel::TMsgAnswer::Ok;
   }
 }
 
@@ -82,6 +86,17 @@ std::optional<std::string> TQtEditorUi::OpenFile(const std::string& title, const
   Done();
   if (file.isEmpty()) return std::nullopt;
   return QFile::encodeName(file).toStdString();
+}
+
+std::optional<std::string> TQtEditorUi::SaveFile(const std::string& title, const std::string& filter,
+                                                 const std::string& defaultExt) {
+  QFileDialog dialog(Owner, ToQt(title), QString(), QtFileFilter(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(ToQt(defaultExt).remove(0, defaultExt.starts_with('.') ? 1 : 0));
+  const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  Done();
+  if (!ok) return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
 }
 
 std::optional<int32_t> TQtEditorUi::PickColor(int32_t initial) {

@@ -34,6 +34,8 @@ class TQtEditorUi : public tessel::TEditorUi {
                                  tessel::TMsgButtons buttons) override;
   std::optional<std::string> OpenFile(const std::string& title, const std::string& filter,
                                       const std::string& folder) override;
+  std::optional<std::string> SaveFile(const std::string& title, const std::string& filter,
+                                      const std::string& defaultExt) override;
   std::optional<int32_t> PickColor(int32_t initial) override;
   void HideToolWindows() override;
   void SetCaption(const std::string& caption) override;
