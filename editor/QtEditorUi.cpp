@@ -17,6 +17,37 @@ std::string FromQt(const QString& text) {
   return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
+QImage ToQImage(const TBitmap& b) {
+  if (b.Width() < 1 || b.Height() < 1 || (b.BitsPerPixel() != 24 && b.BitsPerPixel() != 32)) return QImage();
+  QImage out(b.Width(), b.Height(), QImage::Format_RGB32);
+  const size_t bytes = size_t(b.BitsPerPixel() / 8);
+  for (int32_t y = 0; y < b.Height(); ++y) {
+    const uint8_t* row = b.ScanLine(y);
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int32_t x = 0; x < b.Width(); ++x) {
+      const uint8_t* p = row + size_t(x) * bytes;
+      line[x] = qRgb(p[2], p[1], p[0]);
+    }
+  }
+  return out;
+}
+
+TBitmapEx FromQImage(const QImage& image) {
+  TBitmapEx out;
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  out.SetSize(rgb.width(), rgb.height(), 24);
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    uint8_t* row = out.ScanLine(y);
+    for (int x = 0; x < rgb.width(); ++x) {
+      row[size_t(x) * 3 + 0] = uint8_t(qBlue(line[x]));
+      row[size_t(x) * 3 + 1] = uint8_t(qGreen(line[x]));
+      row[size_t(x) * 3 + 2] = uint8_t(qRed(line[x]));
+    }
+  }
+  return out;
+}
+
 QString QtFileFilter(const std::string& filter) {
   const QStringList parts = ToQt(filter).split('|');
   QStringList out;
