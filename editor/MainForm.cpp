@@ -12,6 +12,16 @@
 #include <QSurfaceFormat>
 #include <cmath>
 
+#include "editor/Toolbx.h"
+#include "editor/about.h"
+#include "editor/core/EditCommands.h"
+#include "editor/lightfrm.h"
+#include "editor/prform.h"
+#include "editor/pupfrm.h"
+#include "editor/scenefrm.h"
+#include "editor/spawnfrm.h"
+#include "editor/stsfrm.h"
+#include "editor/wptfrm.h"
 #include "platform/gl/GlDevice.h"
 #include "platform/gl/HostedDriver.h"
 
@@ -60,10 +70,9 @@ TMainForm::TMainForm(const std::string& dataRoot) {
   ui_.Owner = this;
   ui_.AfterDialog = [this] { Current(); };
   ui_.OnCaption = [this](const std::string& caption) { setWindowTitle(ToQt(caption)); };
-  // The edit windows' hide handlers drop the selections they own.
-  ui_.OnHideToolWindows = [this] {
-    view_->SelectedObject = -1;
-    view_->SelectedWayPoint = -1;
+  ui_.OnHideToolWindows = [this] { HideToolWindows(); };
+  ui_.OnStatistics = [this] {
+    if (stats_) stats_->UpdateStatistics(editor_->Doc);
   };
   editor_ = std::make_unique<tessel::TMapEditor>(ui_, tessel::TAssets{nullptr, dataRoot});
   view_ = std::make_unique<tessel::TEditorView>(*editor_, graph_);
@@ -75,6 +84,7 @@ TMainForm::TMainForm(const std::string& dataRoot) {
   loop_->OnProcess = [this](TFrameTimer& timer) {
     Current();
     view_->LoopProcess(timer.FrameRate());
+    tools_->SetFps(view_->FpsLabel);
   };
   // Qt has no idle event: a zero-interval timer runs whenever no event waits.
   idle_.setInterval(0);
@@ -119,14 +129,77 @@ TMainForm::TMainForm(const std::string& dataRoot) {
   item(project, "Sa&ve as", &TMainForm::Saveas1Click);
   project->addSeparator();
   connect(project->addAction("&Exit"), &QAction::triggered, this, [this] { Exit1Click(); });
-  // The Statistics and Tools windows come with the tool windows.
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  item(edit, "&Map properties", &TMainForm::Mapproperties1Click);
+  item(edit, "Create a mini-map", &TMainForm::Createaminimap1Click);
+  item(edit, "&Import DXF objects", &TMainForm::ImportDXFobjects1Click);
+  item(edit, "&Edit collision shape", &TMainForm::Editobjectscollisionshape1Click);
   QMenu* viewMenu = menuBar()->addMenu("&View");
-  viewMenu->addAction("&Statistics")->setEnabled(false);
-  viewMenu->addAction("&Tools")->setEnabled(false);
+  connect(viewMenu->addAction("&Statistics"), &QAction::triggered, this, [this] { stats_->show(); });
+  connect(viewMenu->addAction("&Tools"), &QAction::triggered, this, [this] { tools_->show(); });
+  QMenu* help = menuBar()->addMenu("&Help");
+  item(help, "&Visit our webpage", &TMainForm::VisitWebPage1Click);
+  item(help, "&About...", &TMainForm::About1Click);
+
+  CreateWindows();
+}
+
+void TMainForm::CreateWindows() {
+  // In the program's order, after the main window.
+  stats_ = new TStatsForm(this);
+  tools_ = new TToolBox(this, *view_);
+  scene_ = new TSceneMan(this, *view_);
+  way_ = new TWayMan(this, *view_);
+  power_ = new TPowerMan(this);
+  light_ = new TLightMan(this, editor_->Assets);
+  props_ = new TPropForm(this, *editor_);
+  about_ = new TAboutBox(this);
+  spawn_ = new TSpawnMan(this);
+  for (TToolWindow* w : std::initializer_list<TToolWindow*>{stats_, tools_, scene_, way_, power_, light_, spawn_})
+    w->Current = [this] { Current(); };
+  props_->Current = [this] { Current(); };
+  tools_->OnOpen = [this](int window) { OpenEditWindow(window); };
+  // The editor's messages belong to the Tools window, which stays on top.
+  ui_.Owner = tools_;
+}
+
+tessel::TEditSnapshot TMainForm::EditWindows() const {
+  if (editWindows_) return editWindows_();
+  tessel::TEditSnapshot s;
+  s.SceneVisible = scene_->isVisible();
+  s.WayPointsVisible = way_->isVisible();
+  s.SpawnPointsVisible = spawn_->isVisible();
+  s.PowerUpsVisible = power_->isVisible();
+  s.LightsVisible = light_->isVisible();
+  scene_->Fill(s);
+  way_->Fill(s);
+  spawn_->Fill(s);
+  power_->Fill(s);
+  light_->Fill(s);
+  return s;
+}
+
+void TMainForm::HideToolWindows() {
+  for (QWidget* w : std::initializer_list<QWidget*>{spawn_, power_, light_, scene_, way_}) w->hide();
+  // Their hide handlers drop the selections; a window already hidden has none.
+  view_->SelectedObject = -1;
+  view_->SelectedWayPoint = -1;
+}
+
+void TMainForm::OpenEditWindow(int window) {
+  HideToolWindows();
+  QWidget* windows[] = {spawn_, power_, light_, scene_, way_};
+  if (window < 0 || window >= 5) return;
+  windows[window]->show();
+  windows[window]->raise();
 }
 
 TMainForm::~TMainForm() {
   idle_.stop();
+  // The windows go first: they hold the view and the editor.
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{spawn_, about_, props_, light_, power_, way_, scene_, tools_, stats_})
+    delete w;
   // The device goes while its context is current; textures outliving it
   // then have nothing left to free.
   if (graph_.Initialized()) {
@@ -147,6 +220,13 @@ void TMainForm::FormShow() {
   Current();
   const int32_t code = view_->FormShow();
   showing_ = false;
+  // Tools right below the main window, Statistics below it to the right of Tools.
+  const QRect main = frameGeometry();
+  tools_->Place(QPoint(main.left(), main.bottom() + 1));
+  tools_->show();
+  stats_->Place(QPoint(tools_->frameGeometry().right() + 1, main.bottom() + 1));
+  stats_->show();
+  stats_->UpdateStatistics(editor_->Doc);
   if (code != 0) {
     QMessageBox::critical(
         this, tessel::kEditorTitle,
@@ -181,7 +261,7 @@ void TMainForm::Mouse(QMouseEvent* event, bool press) {
   const tessel::TShiftState shift{(held & Qt::LeftButton) != 0, (held & Qt::RightButton) != 0};
   const QPointF at = event->position();
   const int32_t x = int32_t(std::floor(at.x())), y = int32_t(std::floor(at.y()));
-  const tessel::TEditSnapshot windows = editWindows_ ? editWindows_() : tessel::TEditSnapshot{};
+  const tessel::TEditSnapshot windows = EditWindows();
   if (press)
     view_->FormMouseDown(windows, shift, x, y);
   else
@@ -198,6 +278,27 @@ void TMainForm::New1Click() { editor_->New1Click(); }
 void TMainForm::Loadmap1Click() { editor_->Loadmap1Click(); }
 void TMainForm::Savemap1Click() { editor_->Savemap1Click(); }
 void TMainForm::Saveas1Click() { editor_->Saveas1Click(); }
+
+void TMainForm::Mapproperties1Click() {
+  if (tessel::PrepareMapProperties(*editor_)) props_->Execute();
+  Current();
+}
+
+void TMainForm::Createaminimap1Click() {
+  tessel::Createaminimap1Click(*view_, [this](TBitmap& frame) {
+    // The widget's own framebuffer, drawn now: windows on top do not spoil it.
+    const QImage shot = widget_->grabFramebuffer();
+    Current();
+    if (shot.isNull()) return false;
+    frame = FromQImage(shot);
+    return true;
+  });
+}
+
+void TMainForm::ImportDXFobjects1Click() { tessel::ImportDXFobjects1Click(*editor_); }
+void TMainForm::Editobjectscollisionshape1Click() { tessel::Editobjectscollisionshape1Click(*editor_); }
+void TMainForm::VisitWebPage1Click() { tessel::VisitWebPage1Click(*editor_); }
+void TMainForm::About1Click() { about_->exec(); }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (started_) {

@@ -1,6 +1,7 @@
 #pragma once
-// The editor's main window: the Project and View menus over a fixed
-// 640 x 480 map view. The view is a GL widget that hosts the media layer's
+// The editor's main window: the Project, Edit, View and Help menus over a
+// fixed 640 x 480 map view, and the windows it owns: Statistics, Tools, the
+// five edit windows, the properties dialog and the about box. The view is a GL widget that hosts the media layer's
 // drawing device; the frame timer runs on a zero-interval timer, as the
 // editor's loop never waits, and draws each frame inside the widget's paint.
 #include <QMainWindow>
@@ -20,6 +21,15 @@
 class QAction;
 class QCloseEvent;
 class QMouseEvent;
+class TStatsForm;
+class TToolBox;
+class TSceneMan;
+class TWayMan;
+class TPowerMan;
+class TLightMan;
+class TPropForm;
+class TAboutBox;
+class TSpawnMan;
 
 // Before the application object: GL 3.3 core for every context, and one
 // device pixel per view pixel (the view is a fixed picture of 640 x 480).
@@ -46,9 +56,20 @@ class TMainForm : public QMainWindow {
   explicit TMainForm(const std::string& dataRoot = "../..");
   ~TMainForm() override;
 
-  // The edit windows the mouse reads, one snapshot per event; without a
-  // source none is visible and the mouse only scrolls.
+  // The edit windows as the mouse reads them, one snapshot per event.
+  tessel::TEditSnapshot EditWindows() const;
+  // Another source of snapshots in place of the windows (tests).
   void SetEditWindows(std::function<tessel::TEditSnapshot()> source) { editWindows_ = std::move(source); }
+
+  TStatsForm* StatsForm() const { return stats_; }
+  TToolBox* ToolBox() const { return tools_; }
+  TSceneMan* SceneMan() const { return scene_; }
+  TWayMan* WayMan() const { return way_; }
+  TPowerMan* PowerMan() const { return power_; }
+  TLightMan* LightMan() const { return light_; }
+  TPropForm* PropForm() const { return props_; }
+  TAboutBox* AboutBox() const { return about_; }
+  TSpawnMan* SpawnMan() const { return spawn_; }
 
   tessel::TEditorView& View() { return *view_; }
   tessel::TMapEditor& Editor() { return *editor_; }
@@ -74,6 +95,16 @@ class TMainForm : public QMainWindow {
   void Loadmap1Click();
   void Savemap1Click();
   void Saveas1Click();
+  void Mapproperties1Click();
+  void Createaminimap1Click();
+  void ImportDXFobjects1Click();
+  void Editobjectscollisionshape1Click();
+  void VisitWebPage1Click();
+  void About1Click();
+  void CreateWindows();
+  void HideToolWindows();
+  // Tools window buttons: the edit windows hide, the chosen one shows.
+  void OpenEditWindow(int window);
 
   TQtEditorUi ui_;
   TQuadGraph graph_;
@@ -83,6 +114,15 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TFrameTimer> loop_;
   QTimer idle_;
   TViewWidget* widget_ = nullptr;
+  TStatsForm* stats_ = nullptr;
+  TToolBox* tools_ = nullptr;
+  TSceneMan* scene_ = nullptr;
+  TWayMan* way_ = nullptr;
+  TPowerMan* power_ = nullptr;
+  TLightMan* light_ = nullptr;
+  TPropForm* props_ = nullptr;
+  TAboutBox* about_ = nullptr;
+  TSpawnMan* spawn_ = nullptr;
   std::function<tessel::TEditSnapshot()> editWindows_;
   bool started_ = false;
   bool showing_ = false;

@@ -17,6 +17,37 @@ std::string FromQt(const QString& text) {
   return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
+QImage ToQImage(const TBitmap& b) {
+  if (b.Width() < 1 || b.Height() < 1 || (b.BitsPerPixel() != 24 && b.BitsPerPixel() != 32)) return QImage();
+  QImage out(b.Width(), b.Height(), QImage::Format_RGB32);
+  const size_t bytes = size_t(b.BitsPerPixel() / 8);
+  for (int32_t y = 0; y < b.Height(); ++y) {
+    const uint8_t* row = b.ScanLine(y);
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int32_t x = 0; x < b.Width(); ++x) {
+      const uint8_t* p = row + size_t(x) * bytes;
+      line[x] = qRgb(p[2], p[1], p[0]);
+    }
+  }
+  return out;
+}
+
+TBitmapEx FromQImage(const QImage& image) {
+  TBitmapEx out;
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  out.SetSize(rgb.width(), rgb.height(), 24);
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    uint8_t* row = out.ScanLine(y);
+    for (int x = 0; x < rgb.width(); ++x) {
+      row[size_t(x) * 3 + 0] = uint8_t(qBlue(line[x]));
+      row[size_t(x) * 3 + 1] = uint8_t(qGreen(line[x]));
+      row[size_t(x) * 3 + 2] = uint8_t(qRed(line[x]));
+    }
+  }
+  return out;
+}
+
 QString QtFileFilter(const std::string& filter) {
   const QStringList parts = ToQt(filter).split('|');
   QStringList out;
@@ -57,12 +88,14 @@ tessel::TMsgAnswer TQtEditorUi::ShowMessage(const std::string& text, const std::
     case tessel::TMsgIcon::Warning: qicon = QMessageBox::Warning; break;
     case tessel::TMsgIcon::Error: qicon = QMessageBox::Critical; break;
   }
-  const bool question = buttons == tessel::TMsgButtons::YesNoCancel;
-  QMessageBox box(qicon, ToQt(caption), ToQt(text),
-                  question ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel : QMessageBox::Ok, Owner);
+  const bool question = buttons != tessel::TMsgButtons::Ok;
+  QMessageBox::StandardButtons shown = QMessageBox::Ok;
+  if (buttons == tessel::TMsgButtons::YesNo) shown = QMessageBox::Yes | QMessageBox::No;
+  if (buttons == tessel::TMsgButtons::YesNoCancel) shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  QMessageBox box(qicon, ToQt(caption), ToQt(text), shown, Owner);
   if (question) {
     box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::Cancel);
+    box.setEscapeButton(buttons == tessel::TMsgButtons::YesNo ? QMessageBox::No : QMessageBox::Cancel);
   }
   const int answer = box.exec();
   Done();
@@ -70,7 +103,9 @@ tessel::TMsgAnswer TQtEditorUi::ShowMessage(const std::string& text, const std::
     case QMessageBox::Yes: return tessel::TMsgAnswer::Yes;
     case QMessageBox::No: return tessel::TMsgAnswer::No;
     case QMessageBox::Ok: return tessel::TMsgAnswer::Ok;
-    default: return question ? tessel::TMsgAnswer::Cancel : tessel::TMsgAnswer::Ok;
+    default:
+      if (buttons == tessel::TMsgButtons::YesNo) return tessel::TMsgAnswer::No;
+      return question ? tessel::TMsgAnswer::Cancel : tessel::TMsgAnswer::Ok;
   }
 }
 
@@ -82,6 +117,17 @@ std::optional<std::string> TQtEditorUi::OpenFile(const std::string& title, const
   Done();
   if (file.isEmpty()) return std::nullopt;
   return QFile::encodeName(file).toStdString();
+}
+
+std::optional<std::string> TQtEditorUi::SaveFile(const std::string& title, const std::string& filter,
+                                                 const std::string& defaultExt) {
+  QFileDialog dialog(Owner, ToQt(title), QString(), QtFileFilter(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(ToQt(defaultExt).remove(0, defaultExt.starts_with('.') ? 1 : 0));
+  const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  Done();
+  if (!ok) return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
 }
 
 std::optional<int32_t> TQtEditorUi::PickColor(int32_t initial) {

@@ -1,5 +1,6 @@
 #pragma once
 // The editor's questions and messages as Qt's standard dialogs.
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -7,10 +8,15 @@
 #include <string>
 
 #include "editor/core/EditorUi.h"
+#include "media/TGAReader.h"
 
 // Document text is single-byte (Windows code page) text.
 QString ToQt(const std::string& text);
 std::string FromQt(const QString& text);
+
+// A picture as Qt shows it (empty for an empty bitmap), and back in 24 bits.
+QImage ToQImage(const TBitmap& bitmap);
+TBitmapEx FromQImage(const QImage& image);
 
 // "Label|*.a;*.b|Other|*.c" as Qt's "Label (*.a *.A *.b *.B);;Other (*.c *.C)":
 // each pattern in lower and upper case, since the file system tells them
@@ -34,6 +40,8 @@ class TQtEditorUi : public tessel::TEditorUi {
                                  tessel::TMsgButtons buttons) override;
   std::optional<std::string> OpenFile(const std::string& title, const std::string& filter,
                                       const std::string& folder) override;
+  std::optional<std::string> SaveFile(const std::string& title, const std::string& filter,
+                                      const std::string& defaultExt) override;
   std::optional<int32_t> PickColor(int32_t initial) override;
   void HideToolWindows() override;
   void SetCaption(const std::string& caption) override;

@@ -12,6 +12,9 @@ struct TAssets {
   // Pictures load on this device; without one (no view yet) none load.
   gfx::Device* Device = nullptr;
   std::string DataRoot = "../..";
+  // The editor's working folder (Editor/Bin): "tessel.ini" and the programs
+  // it names are found from here.
+  std::string WorkFolder = ".";
 
   // "Maps/x/map.ini" under the data root, resolved case-insensitively.
   std::string DataPath(const std::string& relative) const;

@@ -10,7 +10,7 @@
 namespace tessel {
 
 enum class TMsgIcon { None, Information, Warning, Error };
-enum class TMsgButtons { Ok, YesNoCancel };
+enum class TMsgButtons { Ok, YesNo, YesNoCancel };
 enum class TMsgAnswer { Ok, Yes, No, Cancel };
 
 class TEditorUi {
@@ -28,6 +28,10 @@ class TEditorUi {
   // when it is cancelled.
   virtual std::optional<std::string> OpenFile(const std::string& title, const std::string& filter,
                                               const std::string& folder) = 0;
+  // A save-file dialog; a name typed without an extension gets defaultExt
+  // (".bmp"). Nothing when it is cancelled.
+  virtual std::optional<std::string> SaveFile(const std::string& title, const std::string& filter,
+                                              const std::string& defaultExt) = 0;
   // A colour dialog, colours as 0x00BBGGRR; nothing when it is cancelled.
   virtual std::optional<int32_t> PickColor(int32_t initial) = 0;
   // Hides the five edit-mode tool windows, so no edit mode outlives a file command.
@@ -46,9 +50,16 @@ class TNullEditorUi : public TEditorUi {
     return std::nullopt;
   }
   TMsgAnswer ShowMessage(const std::string&, const std::string&, TMsgIcon, TMsgButtons buttons) override {
-    return buttons == TMsgButtons::Ok ? TMsgAnswer::Ok : TMsgAnswer::Cancel;
+    switch (buttons) {
+      case TMsgButtons::Ok: return TMsgAnswer::Ok;
+      case TMsgButtons::YesNo: return TMsgAnswer::No;
+      default: return TMsgAnswer::Cancel;
+    }
   }
   std::optional<std::string> OpenFile(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> SaveFile(const std::string&, const std::string&, const std::string&) override {
     return std::nullopt;
   }
   std::optional<int32_t> PickColor(int32_t) override { return std::nullopt; }

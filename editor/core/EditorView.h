@@ -131,6 +131,12 @@ class TEditorView {
   // The Scene window's Add object without asking: LastObjectName again at
   // the view centre.
   void AddSceneObject(const TEditSnapshot& windows);
+  // Places a new object of the folder "Object/<name>" at the view centre and
+  // selects it (OnSceneObjectAdded then runs); an empty name only refreshes
+  // the statistics. A name that is not a plain name of an object folder, or
+  // a mesh that cannot be read, gives a message and changes nothing. True
+  // when an object was added.
+  bool AddObjectAtCentre(const std::string& name);
 
   TMapEditor& Editor() { return editor_; }
   TMapDocument& Doc() { return editor_.Doc; }

@@ -30,6 +30,7 @@ class TMapEditor {
 
   // Where whole files go (the temporary-file writer unless replaced).
   void SetWriter(TFileWriter* writer) { writer_ = writer ? writer : &atomic_; }
+  TFileWriter& Writer() const { return *writer_; }
 
   // Replaces the document with the map folder "Maps/<name>" (a relative path
   // of plain names, such as "Editor/Template"). The 1 MiB grid of the older

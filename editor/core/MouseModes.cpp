@@ -222,23 +222,25 @@ bool TEditorView::LightPress(const TEditSnapshot& w, int32_t wx, int32_t wy) {
   return true;
 }
 
-void TEditorView::AddSceneObject(const TEditSnapshot& windows) {
-  const std::string& name = windows.LastObjectName;
+void TEditorView::AddSceneObject(const TEditSnapshot& windows) { AddObjectAtCentre(windows.LastObjectName); }
+
+bool TEditorView::AddObjectAtCentre(const std::string& name) {
   TEditorUi& ui = editor_.Ui();
   if (!(name.empty() || os::IsPlainName(name)) || !os::FolderExists(editor_.Assets.DataPath("Object/" + name))) {
     ui.ShowMessage("Object doesn't exist!", kEditorTitle, TMsgIcon::Error, TMsgButtons::Ok);
-    return;
+    return false;
   }
   if (name.empty()) {
     ui.UpdateStatistics();
-    return;
+    return false;
   }
   std::unique_ptr<T3DObject> object;
   try {
     object = T3DObject::Create(editor_.Assets, name, 0, 1.0f, 50, false, false);
   } catch (const TEditorError& e) {
-    ui.ShowMessage(e.what(), kEditorTitle, TMsgIcon::Error, TMsgButtons::Ok);
-    return;
+    ui.ShowMessage("The object \"" + name + "\" cannot be added:\n" + e.what(), kEditorTitle, TMsgIcon::Error,
+                   TMsgButtons::Ok);
+    return false;
   }
   object->X = double(CameraX) + kViewWidth / 2;
   object->Y = double(CameraY) + kViewHeight / 2;
@@ -248,6 +250,7 @@ void TEditorView::AddSceneObject(const TEditSnapshot& windows) {
   Changed();
   if (OnSceneObjectAdded) OnSceneObjectAdded(SelectedObject);
   ui.UpdateStatistics();
+  return true;
 }
 
 void TEditorView::FormMouseDown(const TEditSnapshot& w, TShiftState shift, int32_t x, int32_t y) {

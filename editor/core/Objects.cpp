@@ -216,6 +216,45 @@ std::unique_ptr<T3DObject> T3DObject::Create(const TAssets& assets, const std::s
   return obj;
 }
 
+void TurnObject(T3DObject& o, int64_t newAngle) {
+  const double from = double(o.Angle) / 10000.0, to = double(newAngle) / 10000.0;
+  o.Angle = newAngle;
+  for (auto* points : {&o.Vertices, &o.CollisionPoints})
+    for (auto& v : *points) {
+      Rotate(v.X, v.Y, -from);
+      Rotate(v.X, v.Y, to);
+    }
+  RecomputeBox(o);
+}
+
+void RecomputeBox(T3DObject& o) {
+  // Extents and depth are those of creation.
+  const double w = o.Width, h = o.Height, d = o.Depth;
+  Recompute(o);
+  o.Width = w;
+  o.Height = h;
+  o.Depth = d;
+}
+
+void ApplyTextureScale(T3DObject& o, float textureScale) {
+  o.TextureScale = textureScale;
+  for (size_t i = 0; i < o.Vertices.size() && i < o.TexCoords.size(); ++i) {
+    o.Vertices[i].U = o.TexCoords[i].U * textureScale;
+    o.Vertices[i].V = o.TexCoords[i].V * textureScale;
+  }
+}
+
+int32_t CheckShapeFile(const std::string& path, std::string& error) {
+  T3DObject probe;
+  try {
+    ReadMesh(probe, path);
+  } catch (const TEditorError& e) {
+    error = e.what();
+    return -1;
+  }
+  return probe.FaceCount();
+}
+
 void DrawObject(TQuadGraph& graph, const T3DObject& object, bool selected, float x, float y, float scale,
                 const TObjectView& view) {
   const TPatternImage* texture = object.Texture.get();

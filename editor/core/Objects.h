@@ -70,6 +70,19 @@ struct T3DObject {
   int32_t TriangleCount() const { return int32_t(CollisionPoints.size() / 4); }
 };
 
+// Turns the mesh and the collision outline from the stored angle to
+// newAngle (degrees x 10000): each point back by the old angle, then forward
+// by the new one; the bounds follow the mesh. Extents, texture coordinates,
+// colours and collision boxes stay as they are.
+void TurnObject(T3DObject& object, int64_t newAngle);
+// The six bounds from the mesh vertices (all 0 without a vertex).
+void RecomputeBox(T3DObject& object);
+// The texture scale, and each vertex's U, V from its texture coordinates.
+void ApplyTextureScale(T3DObject& object, float textureScale);
+// The faces of a "shape.dxf" read as the loader reads it, or -1 with error
+// naming the file and the reason.
+int32_t CheckShapeFile(const std::string& path, std::string& error);
+
 // The view an object is drawn into.
 struct TObjectView {
   float CameraX = 0, CameraY = 0;    // world pixel at the top-left corner

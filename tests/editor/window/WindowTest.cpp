@@ -18,8 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "MapFixture.h"
-#include "ViewPictures.h"
+#include "TesselRig.h"
 #include "editor/MainForm.h"
 #include "editor/QtEditorUi.h"
 
@@ -64,35 +63,6 @@ void AnswerNextBox(QMessageBox::StandardButton button, std::string* text) {
   });
   timer->start();
 }
-
-class TesselWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    WriteViewPictures(fx, 512);
-    fx.WriteFullMap("Editor/Template", 60, 150);
-  }
-  // The main window, shown and started.
-  void Open() {
-    form = std::make_unique<TMainForm>(fx.Root());
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Started(); }, 20000)) << "the show handler did not run";
-  }
-  void TearDown() override {
-    if (form) form->Editor().Doc.Modified = false;
-    form.reset();
-  }
-  QAction* MenuItem(const QString& menu, const QString& item) {
-    for (QAction* m : form->menuBar()->actions())
-      if (m->text() == menu && m->menu())
-        for (QAction* a : m->menu()->actions())
-          if (a->text() == item) return a;
-    return nullptr;
-  }
-
-  MapFixture fx;
-  std::unique_ptr<TMainForm> form;
-};
 
 TEST_F(TesselWindow, StartsOnTheTemplateWithACoreContext) {
   Open();
