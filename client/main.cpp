@@ -4,34 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "client/Game.h"
 #include "client/Startup.h"
-
-namespace {
-
-// The data paths are relative to Bin/, the folder that holds the executable.
-// Started from anywhere else (a shell in another folder, a file manager, a
-// symlink on the path), the game moves there first.
-void EnterBinFolder() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  if (ec || bin.empty()) return;
-  const fs::path here = fs::current_path(ec);
-  if (!ec && fs::equivalent(here, bin, ec)) return;
-  fs::current_path(bin, ec);
-  if (ec) std::fprintf(stderr, "kav3: cannot change to %s: %s\n", bin.c_str(), ec.message().c_str());
-}
-
-}  // namespace
+#include "platform/os/Paths.h"
 
 int main(int argc, char** argv) {
-  EnterBinFolder();
+  os::EnterExecutableFolder("kav3");
   std::vector<std::string> args(argv + 1, argv + argc);
   StartupServices svc = StartupServices::System();
   StartupState st;

@@ -3,10 +3,9 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "editor/MainForm.h"
+#include "platform/os/Paths.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // In the sanitised build: Qt's D-Bus link and the GL driver keep allocations
@@ -15,25 +14,8 @@
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 #endif
 
-namespace {
-
-// The data paths are relative to Editor/Bin, the folder that holds the
-// executable: started from anywhere else, the editor moves there first.
-void EnterBinFolder() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  if (ec || bin.empty()) return;
-  const fs::path here = fs::current_path(ec);
-  if (!ec && fs::equivalent(here, bin, ec)) return;
-  fs::current_path(bin, ec);
-  if (ec) std::fprintf(stderr, "tessel: cannot change to %s: %s\n", bin.c_str(), ec.message().c_str());
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  EnterBinFolder();
+  os::EnterExecutableFolder("tessel");
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!platform && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     std::fprintf(stderr, "tessel: no display to open a window on; run it on a desktop, or under xvfb-run\n");

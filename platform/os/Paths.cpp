@@ -202,4 +202,15 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
+void EnterExecutableFolder(const char* program) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  if (ec || bin.empty()) return;
+  const fs::path here = fs::current_path(ec);
+  if (!ec && fs::equivalent(here, bin, ec)) return;
+  fs::current_path(bin, ec);
+  if (ec) std::fprintf(stderr, "%s: cannot change to %s: %s\n", program, bin.c_str(), ec.message().c_str());
+}
+
 }  // namespace os

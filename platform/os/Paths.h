@@ -42,4 +42,10 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 // A final line end does not add an empty line.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// The data paths are relative to the folder that holds the executable:
+// started from anywhere else (a shell in another folder, a file manager, a
+// symlink on the path), the program moves there first. A failure is one
+// stderr line naming the program.
+void EnterExecutableFolder(const char* program);
+
 }  // namespace os
