@@ -25,7 +25,7 @@ struct TGameConfig {
   int32_t Reserved36 = 0;
   int32_t SoundOutput = 0;
   int32_t SoundBufferSize = 0;
-  int32_t WheelJump = 0;
+  int32_t WheelJump = 0;  // read through UsableWheelJump
   std::array<int32_t, kActionCount> Keys{};  // key of each TAction
   int32_t Reserved116 = 0;
   int64_t Gamma = 0;
@@ -39,6 +39,10 @@ struct TGameConfig {
   std::string LanguageName() const;
   void SetLanguage(std::string_view name);  // cut to 15 characters
 };
+
+// The wheel-jump setting as the game uses it: a stored value below 1 (which
+// would switch weapons every tick) counts as 1.
+inline int32_t UsableWheelJump(const TGameConfig& c) { return c.WheelJump < 1 ? 1 : c.WheelJump; }
 
 // Every field with a default gets it; Reserved116 and MouseSensitivity stay as they are.
 void SetDefaultConfig(TGameConfig& Config);

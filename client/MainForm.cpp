@@ -413,7 +413,7 @@ void ReadTickInput(TClient& c, TInputDevices& in) {
   const double factor = std::isfinite(sens) ? double(sens) : 0.0;
   c.MouseDX = Trunc(double(in.MouseDeltaX) * factor);
   c.MouseDY = Trunc(double(in.MouseDeltaY) * factor);
-  if (std::abs(int64_t(c.Config.WheelJump)) < std::abs(int64_t(c.WheelAccum))) c.WheelAccum = 0;
+  if (int64_t(UsableWheelJump(c.Config)) < std::abs(int64_t(c.WheelAccum))) c.WheelAccum = 0;
   const int64_t wheel = int64_t(c.WheelAccum) + in.MouseDeltaZ;
   c.WheelAccum = int32_t(std::clamp<int64_t>(wheel, INT32_MIN, INT32_MAX));
 }

@@ -107,7 +107,7 @@ class TClientInput final : public TInput {
   bool KeyPressed(int32_t key) override;
   bool MouseButton(int32_t button) override;
   int32_t ActionKey(TAction action) override;
-  int32_t WheelJump() override { return c_.Config.WheelJump; }
+  int32_t WheelJump() override { return UsableWheelJump(c_.Config); }
   int32_t WheelAccum() override { return c_.WheelAccum; }
   int32_t MouseDX() override { return c_.MouseDX; }
   int32_t MouseDY() override { return c_.MouseDY; }

@@ -76,7 +76,7 @@ TEST_F(TickInput, TheWheelSumStartsAgainPastTheWheelJump) {
     std::vector<int32_t> sums;
   } rows[] = {
       {1, {1, 0, 1, 1, -1, 0}, {120, 0, 120, 120, -120, 0}},
-      {-1, {1, 0}, {120, 0}},  // the size of the setting counts
+      {-1, {1, 0}, {120, 0}},  // below 1 counts as 1
       {240, {1, 1, 1, 0, -1}, {120, 240, 360, 0, -120}},
       {0, {0, 0}, {0, 0}},
   };
@@ -118,6 +118,12 @@ TEST_F(TickInput, TheWorldReadsThroughTheClientsInput) {
   EXPECT_EQ(w.ActionKey(TAction(99)), 0);
   EXPECT_EQ(w.ActionKey(TAction(-1)), 0);
   EXPECT_EQ(w.WheelJump(), 3);
+  // A stored jump below 1 would switch weapons every tick: it counts as 1.
+  for (int32_t stored : {0, -4}) {
+    c.Config.WheelJump = stored;
+    EXPECT_EQ(w.WheelJump(), 1) << stored;
+  }
+  c.Config.WheelJump = 3;
 
   SDL_Event e{};
   e.type = SDL_KEYDOWN;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFolder.h"
+#include "client/Console.h"
 #include "platform/sound/RecordingSound.h"
 #include "world/Geometry.h"
 
@@ -215,3 +216,23 @@ TEST_F(Loop, PositionalChannelsFollowTheListener) {
 }
 
 }  // namespace
+
+// The key left of 1 opens the console through the window's own key events;
+// a typed line runs, Esc closes it again.
+TEST_F(Loop, TheConsoleKeyOpensTheConsoleAndTypedLinesRun) {
+  Key(SDL_SCANCODE_GRAVE, true);
+  Key(SDL_SCANCODE_GRAVE, false);
+  form().PumpEvents();
+  ASSERT_TRUE(form().Console().Open);
+  const size_t lines = c().ConsoleLog.Lines.size();
+  for (char ch : std::string("help")) {
+    char k = ch;
+    form().FormKeyPress(k);
+  }
+  char enter = 13;
+  form().FormKeyPress(enter);
+  EXPECT_GT(c().ConsoleLog.Lines.size(), lines + 1);
+  char esc = 27;
+  form().FormKeyPress(esc);
+  EXPECT_FALSE(form().Console().Open);
+}
