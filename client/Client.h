@@ -72,6 +72,8 @@ struct TClient {
   std::function<void()> PumpSockets;
   // The network client (none in tests without one).
   class TNetGame* Net = nullptr;
+  // The server browser, administrator link and chat lobby (none in tests).
+  class TLobby* Lobby = nullptr;
   // The join window's fields, set by the console until the window exists.
   std::string JoinAddress;
   std::string JoinGamePort = "22091";

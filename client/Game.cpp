@@ -9,8 +9,11 @@
 
 #include "client/FramePacer.h"
 #include "client/MainForm.h"
+#include "client/LobbyFront.h"
 #include "client/NetFront.h"
+#include "net/Lobby.h"
 #include "net/NetGame.h"
+#include "platform/os/IniFile.h"
 #include "client/Session.h"
 #include "client/Startup.h"
 #include "client/WorldServices.h"
@@ -66,6 +69,7 @@ void RunMainLoop(TApplication& app, TMainForm& form, const TRunOptions& o) {
   while (!app.Terminated) {
     if (o.BeforePass) o.BeforePass(form);
     if (form.Client().Net) form.Client().Net->Poll();
+    if (form.Client().Lobby) form.Client().Lobby->Poll();
     if (!form.PumpEvents()) break;
     app.Idle();
     if (o.Pace && SDL_GL_GetSwapInterval() == 0) pacer.FrameDone();
@@ -95,6 +99,11 @@ int RunGame(StartupState& st, StartupServices& svc, const TRunOptions& o) {
     client.World->Services.Net = &net.Link();
     client.Net = &net;
     client.PumpSockets = [&net] { net.Poll(); };
+    TClientLobbyFrontEnd lobbyFront(form);
+    TLobby lobby(net, lobbyFront, *o.Clock, client.World->Services.Random(),
+                 ReadLobbySettings(os::IniFile(client.Base + "/Config/user.ini")));
+    client.Lobby = &lobby;
+    client.LocalIpText = GetLocalIP();
     if (!form.FormCreate()) return 1;
     client.MusicVolume = client.Config.MusicVolume;
     client.SoundVolume = client.Config.SoundVolume;
@@ -109,6 +118,8 @@ int RunGame(StartupState& st, StartupServices& svc, const TRunOptions& o) {
       RunMainLoop(app, form, o);
     }
     form.FormDestroy();
+    lobby.Shutdown();
+    client.Lobby = nullptr;
     client.PumpSockets = nullptr;
     client.Net = nullptr;
     client.World->Services.Net = &NullNetLink();

@@ -10,10 +10,12 @@
 
 #include "client/Console.h"
 #include "client/Frames.h"
+#include "client/LobbyFront.h"
 #include "client/Menus.h"
 #include "client/Session.h"
 #include "client/Startup.h"
 #include "client/WorldServices.h"
+#include "net/Lobby.h"
 #include "net/NetGame.h"
 #include "platform/base/Numbers.h"
 #include "platform/gl/SdlDriver.h"
@@ -45,9 +47,21 @@ class TFormConsoleHooks final : public TConsoleHooks {
     if (form_.Client().Net) form_.Client().Net->JoinServer();
   }
   void Quit() override { form_.Quit(); }
-  void Login(const std::string& text, TCommunicator& log) override { offline_.Login(text, log); }
-  void AdminCommand(const std::string& text, TCommunicator& log) override { offline_.AdminCommand(text, log); }
-  void ForgetAdminPassword() override {}
+  void Login(const std::string& text, TCommunicator& log) override {
+    if (TLobby* l = form_.Client().Lobby)
+      l->Login(text);
+    else
+      offline_.Login(text, log);
+  }
+  void AdminCommand(const std::string& text, TCommunicator& log) override {
+    if (TLobby* l = form_.Client().Lobby)
+      l->Ad(text);
+    else
+      offline_.AdminCommand(text, log);
+  }
+  void ForgetAdminPassword() override {
+    if (TLobby* l = form_.Client().Lobby) l->ForgetAdminPassword();
+  }
 
  private:
   TMainForm& form_;
@@ -80,24 +94,44 @@ class TFormMenuHost final : public TMenuHost {
   TMainForm& form_;
 };
 
-// The menus' network actions: the join; the browser and the lobby come later.
+// The menus' network actions: the join, the server browser and the chat lobby.
 class TFormMenuNet final : public TMenuNet {
  public:
-  explicit TFormMenuNet(TClient& c) : c_(c) {}
+  explicit TFormMenuNet(TMainForm& form) : form_(form), c_(form.Client()) {}
   void JoinServer() override {
     if (c_.Net) c_.Net->JoinServer();
   }
-  void ShowBrowser() override {}
-  void BrowserUseServer() override {}
-  void BrowserBack() override {}
-  void BrowserRefresh() override {}
-  void BrowserRowSelected(int32_t) override {}
-  void IrcConnect() override {}
-  void IrcQuit(const std::string&) override {}
-  void IrcNameChanged(const std::string&) override {}
-  void SendLobbyLine() override {}
+  void ShowBrowser() override {
+    if (c_.Lobby) c_.Lobby->OpenBrowser();
+  }
+  void BrowserUseServer() override {
+    if (c_.Lobby) c_.Lobby->UseSelectedServer();
+  }
+  void BrowserBack() override {
+    if (c_.Lobby) c_.Lobby->CloseBrowser();
+  }
+  void BrowserRefresh() override {
+    if (c_.Lobby) c_.Lobby->RefreshBrowser();
+  }
+  void BrowserRowSelected(int32_t row) override {
+    if (c_.Lobby) c_.Lobby->SelectServerRow(row);
+  }
+  void IrcConnect() override {
+    if (c_.Lobby) c_.Lobby->ConnectIrc();
+  }
+  void IrcQuit(const std::string& reason) override {
+    if (c_.Lobby) c_.Lobby->QuitIrc(reason);
+  }
+  void IrcNameChanged(const std::string& name) override {
+    if (c_.Lobby) c_.Lobby->NameChanged(name);
+  }
+  void SendLobbyLine() override {
+    TMEdit* edit = form_.Menus().JoinWindow.Edit(menu::kJoinLobbyEdit);
+    if (c_.Lobby && edit && c_.Lobby->SendLobbyLine(edit->Text)) edit->Text.clear();
+  }
 
  private:
+  TMainForm& form_;
   TClient& c_;
 };
 
@@ -117,7 +151,7 @@ TMainForm::TMainForm(TApplication& app, TClient& client, os::Clock& clock)
   consoleHooks_ = std::make_unique<TFormConsoleHooks>(*this);
   console_ = std::make_unique<TConsole>(c_, *consoleHooks_);
   menuHost_ = std::make_unique<TFormMenuHost>(*this);
-  menuNet_ = std::make_unique<TFormMenuNet>(c_);
+  menuNet_ = std::make_unique<TFormMenuNet>(*this);
   menus_ = std::make_unique<TMenus>(c_, *menuHost_, *menuNet_);
   console_->LoadKeyBindings();
 }
@@ -476,6 +510,10 @@ void TMainForm::LoopProcess(TFrameTimer&) {
     if (c_.Net) c_.Net->CheckJoinReply();
 
     if (c_.MenuMode) {
+      if (c_.Lobby) {
+        if (c_.BrowserShown) c_.Lobby->BrowserTick();
+        ShowLobbyLists(*menus_, *c_.Lobby);
+      }
       menus_->MenuTick(Input.Initialized() && Input.MouseButton(0) != 0);
       // The join window's edits are what the join reads.
       if (const TMEdit* e = menus_->JoinWindow.Edit(menu::kJoinAddress)) c_.JoinAddress = e->Text;

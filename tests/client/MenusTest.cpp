@@ -10,8 +10,13 @@
 #include "MapFixture.h"
 #include "RenderFixture.h"
 #include "client/Client.h"
+#include "client/LobbyFront.h"
 #include "client/Menus.h"
 #include "media/TGAReader.h"
+#include "net/Lobby.h"
+#include "net/NetFrontEnd.h"
+#include "net/NetGame.h"
+#include "platform/os/Clock.h"
 #include "platform/os/IniFile.h"
 #include "world/World.h"
 
@@ -564,4 +569,21 @@ TEST(Menus, TheCurrentWindowAndTheInGameMenuAreDrawn) {
   quads = draw(&TMenus::RenderInGameMenu);
   EXPECT_EQ(count(quads, "bank 104"), 5);
   EXPECT_EQ(font.Scale(), 512);
+}
+
+// The lobby's lists reach the browser and join windows.
+TEST(Menus, TheLobbysListsShowInTheWindows) {
+  MenuRig r;
+  TNullNetFrontEnd netFront;
+  TNetGame game(*r.c.World, netFront, os::SystemClock());
+  TNullLobbyFrontEnd lobbyFront;
+  TLobby lobby(game, lobbyFront, os::SystemClock(), r.c.World->Services.Random(), TLobbySettings{});
+  lobby.Browser().Rows = {"|Server name|Map|Player|Ping|Ver", "|one|DM_A|1|20|4"};
+  lobby.Browser().Info = {"info"};
+  ShowLobbyLists(r.menus, lobby);
+  ASSERT_NE(r.menus.BrowserWindow.List(menu::kBrowserRows), nullptr);
+  EXPECT_EQ(r.menus.BrowserWindow.List(menu::kBrowserRows)->Items, lobby.Browser().Rows);
+  EXPECT_EQ(r.menus.BrowserWindow.List(menu::kBrowserInfo)->Items, std::vector<std::string>{"info"});
+  ASSERT_NE(r.menus.JoinWindow.List(menu::kJoinLobbyUsers), nullptr);
+  EXPECT_EQ(r.menus.JoinWindow.List(menu::kJoinLobbyUsers)->Items, lobby.Irc().Users);
 }
