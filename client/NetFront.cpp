@@ -2,6 +2,7 @@
 
 #include "client/Client.h"
 #include "client/MainForm.h"
+#include "net/Lobby.h"
 #include "platform/base/Numbers.h"
 
 TClientNetFrontEnd::TClientNetFrontEnd(TMainForm& form) : form_(form), c_(form.Client()) {}
@@ -24,6 +25,9 @@ void TClientNetFrontEnd::ResetFontScale() { form_.PFont.SetScale(Trunc(c_.ScaleX
 void TClientNetFrontEnd::ReleaseInput() { form_.Input.Finalize(); }
 void TClientNetFrontEnd::AcquireInput() {
   if (!form_.Input.Initialized()) form_.Input.Initialize();
+}
+void TClientNetFrontEnd::AnnounceJoin(const std::string& text) {
+  if (c_.Lobby) c_.Lobby->AnnounceJoin(text);
 }
 void TClientNetFrontEnd::CloseChatAndMenus() { c_.InGameMenuOpen = false; }
 void TClientNetFrontEnd::EnterGame() { c_.MenuMode = false; }

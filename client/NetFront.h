@@ -27,7 +27,7 @@ class TClientNetFrontEnd final : public TNetFrontEnd {
   void AcquireInput() override;
   void PrepareConnect() override {}
   bool AskMapName(std::string& name) override { return false; }
-  void AnnounceJoin(const std::string& text) override {}
+  void AnnounceJoin(const std::string& text) override;
   void CloseChatAndMenus() override;
   void EnterGame() override;
   bool TakeChatLine(std::string& text, bool& team) override { return false; }
