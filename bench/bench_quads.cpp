@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "RenderFixture.h"
 #include "media/PatternUnit.h"
 #include "media/QuadD3D.h"
 #include "platform/gl/GlDevice.h"
@@ -51,32 +52,7 @@ Scene& TheScene() {
 }
 
 // A device that takes everything and draws nothing.
-class NullDevice : public gfx::Device {
- public:
-  NullDevice() : Device(640, 480) {}
-  ~NullDevice() override { ReleaseAllTextures(); }
-  bool CreateStreams(int) override { return true; }
-  bool SetTexture(gfx::Texture*) override { return true; }
-  bool SetBlend(bool, gfx::BlendFactor, gfx::BlendFactor) override { return true; }
-  bool SetBlendEnabled(bool) override { return true; }
-  bool SetAlphaOp(gfx::AlphaOp) override { return true; }
-  bool SetFilter(bool) override { return true; }
-  bool SetDither(bool) override { return true; }
-  bool BeginScene() override { return true; }
-  bool EndScene() override { return true; }
-  bool Clear(uint32_t, bool) override { return true; }
-  bool Draw(gfx::Primitive, const gfx::TVertex* v, int n) override {
-    benchmark::DoNotOptimize(v[n - 1].X);
-    return true;
-  }
-  gfx::PresentResult Present() override { return gfx::PresentResult::Ok; }
-  bool ReadBackBuffer(std::vector<uint32_t>&) override { return false; }
-
- protected:
-  bool OnCreateTexture(gfx::Texture&) override { return true; }
-  bool OnUnlock(gfx::Texture&) override { return true; }
-  void OnReleaseTexture(gfx::Texture&) override {}
-};
+using fixture::NullDevice;
 
 class NullDriver : public gfx::RecordingDriver {
  public:
