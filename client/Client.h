@@ -17,9 +17,9 @@
 class TInputDevices;
 class TQuadGraph;
 
-// What the local-game window holds (its widgets come with the menus).
+// What the local-game window chose for the match that runs (the widgets are
+// the menus'; the start records their values here).
 struct TLocalGameWindow {
-  std::vector<std::string> Maps;      // sub-folders of Maps/, "EDITOR" left out
   std::vector<std::string> Rotation;  // entries of the rotation list
   std::string SelectedMap;
   std::string ScoreLimit = "10";

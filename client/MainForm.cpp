@@ -224,9 +224,6 @@ bool TMainForm::FormCreate() {
   }
 
   c_.Mp3List = os::ListFolder(c_.Base + "/MP3", os::ListKind::Files, "*.mp3");
-  c_.LocalGameWindow.Maps.clear();
-  for (std::string& map : os::ListFolder(c_.Base + "/Maps", os::ListKind::Folders))
-    if (!os::SameText(map, "EDITOR")) c_.LocalGameWindow.Maps.push_back(std::move(map));
 
   // [Player] of "user.ini". The skin is held to the skin list once it is loaded.
   os::IniFile user(c_.Base + "/Config/user.ini");

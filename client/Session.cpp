@@ -34,6 +34,11 @@ bool StartLocalGame(TClient& c, bool teams, const std::string& map, uint8_t muta
 
 bool StartLocalGame(TClient& c, const TLocalGameSetup& s) {
   TWorld& w = *c.World;
+  // What the window chose; the match end falls back to its selected map.
+  c.LocalGameWindow.Rotation = s.Rotation;
+  c.LocalGameWindow.SelectedMap = s.SelectedMap;
+  c.LocalGameWindow.ScoreLimit = s.ScoreLimit;
+  c.LocalGameWindow.BotCount = s.BotCount;
   // The devices are let go while the map loads and taken again after.
   TInputDevices* in = c.Input && c.Input->Initialized() ? c.Input : nullptr;
   if (in) in->Finalize();

@@ -164,3 +164,18 @@ TEST(Session, AMatchThatCannotBeSetUpStaysInTheMenus) {
 }
 
 }  // namespace
+
+// A start from the window's values records them: the match end falls back to
+// the window's selected map when the rotation runs out.
+TEST(Session, AStartRecordsTheWindowsChoice) {
+  SessionRig r;
+  r.fx.WriteSampleMap("DM_Sample");
+  r.fx.WriteWaterFrames();
+  TLocalGameSetup s;
+  s.SelectedMap = "DM_Sample";
+  s.BotCount = "1";
+  ASSERT_TRUE(StartLocalGame(r.c, s));
+  EXPECT_EQ(r.c.LocalGameWindow.SelectedMap, "DM_Sample");
+  EXPECT_EQ(r.c.LocalGameWindow.BotCount, "1");
+  EXPECT_EQ(r.c.World->Services.FrontEnd->SelectedLocalMap(), "DM_Sample");
+}
