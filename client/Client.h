@@ -94,7 +94,11 @@ struct TClient {
   bool Leaving = false;  // LeaveGame runs
   bool ChatOpen = false, ChatTeam = false;
   std::string ChatLine;
+  uint32_t ChatOpenedAt = 0;  // ms of the clock when the chat line opened
   int32_t CdTrack = -1;
+  int32_t Mp3Index = -1;  // in Mp3List; -1 while the MP3 player is off
+  int RadioStream = 0;    // the last radio voice
+  bool ScreenshotPending = false;  // F12: the next finished frame is saved
 
   // The one world of the program; its state is read from here, never copied.
   std::unique_ptr<TWorld> World = std::make_unique<TWorld>();

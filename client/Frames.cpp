@@ -47,5 +47,7 @@ TFrameResult DrawGameFrame(TRenderer& r, const TClient& c, int32_t frameRate, bo
   in.UiScale = c.UiScale;
   in.ScoreTableHeld = scoreTableHeld;
   in.FrameRate = frameRate;
+  in.ChatTeam = c.ChatTeam;
+  in.ChatLine = c.ChatLine;
   return RenderFrame(r, in);
 }

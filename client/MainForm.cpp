@@ -10,11 +10,13 @@
 
 #include "client/Console.h"
 #include "client/Frames.h"
+#include "client/Hotkeys.h"
 #include "client/LobbyFront.h"
 #include "client/Menus.h"
 #include "client/Session.h"
 #include "client/Startup.h"
 #include "client/WorldServices.h"
+#include "media/TGAReader.h"
 #include "net/Lobby.h"
 #include "net/NetGame.h"
 #include "platform/base/Numbers.h"
@@ -423,15 +425,40 @@ bool TMainForm::PumpEvents() {
 }
 
 void TMainForm::FormKeyDown(int32_t& Key, uint8_t) {
+  TWorld& w = *c_.World;
+  TMatchState& m = w.Match;
+  if (m.RadioMenuState > 0 && !console_->Open) RadioMenuKey(c_, Key);
   if (console_->ConsoleKeyDown(Key)) Key = 0;
+  // The frame is read once it is drawn, before it is shown.
+  if (Key == kVkF12) c_.ScreenshotPending = true;
+  if (c_.MenuMode || !w.InGame) return;
+  MusicKey(c_, Key);
+  const auto& keys = c_.Config.Keys;
+  if (c_.ChatOpen || c_.InGameMenuOpen || console_->Open) {
+    if (Key != 0 && Key == keys[size_t(TAction::TeamChatSwitch)]) {
+      if (w.OwnTeam == teamRed || w.OwnTeam == teamBlue) c_.ChatTeam = true;
+      Key = 0;
+    }
+  } else if (Key != 0 && Key == keys[size_t(TAction::Chat)]) {
+    OpenChatLine(c_, clock_.TickCount());
+    Key = 0;
+  }
+  // The Esc that closes the chat line or the console opens no menu.
+  if (Key == kVkEscape && !c_.ChatOpen && !console_->Open) menus_->OpenInGameMenu();
+  if (Key == kVkF1 && m.LocalSlot == -1) SaveWatchedMapItems(c_);
 }
 
 void TMainForm::FormKeyPress(char& Key) {
   if (console_->ConsoleKeyPress(Key)) return;
-  if (c_.World->InGame ? menus_->InGameMenuKeyPress(Key) : menus_->MenuKeyPress(Key)) return;
+  if (c_.World->InGame) {
+    if (c_.InGameMenuOpen) menus_->InGameMenuKeyPress(Key);
+    if (c_.ChatOpen) ChatKeyPress(c_, Key, clock_.TickCount());
+    return;
+  }
+  menus_->MenuKeyPress(Key);
 }
 
-void TMainForm::FormKeyUp(int32_t& Key, uint8_t) { console_->OnKeyUp(Key, false); }
+void TMainForm::FormKeyUp(int32_t& Key, uint8_t) { console_->OnKeyUp(Key, c_.ChatOpen); }
 
 void ReadTickInput(TClient& c, TInputDevices& in) {
   if (!in.Initialized()) {
@@ -475,10 +502,9 @@ void TMainForm::PlayCdOrMapMusic() {
   if (s) s->CD_Stop(0);
   TWorld& w = *c_.World;
   const char* text = "No CD-Audio found! CD player disabled!";
-  w.ChatFeed.Add(text, 0x808000);
-  w.HistoryFeed.Add(text, 0x808000);
-  const std::string& music = w.Map.MapMusic;
-  if (os::IsPlainName(music)) PlayMusic(c_, c_.Base + "/Music/" + music);
+  w.ChatFeed.Add(text, kMusicColour);
+  w.HistoryFeed.Add(text, kMusicColour);
+  PlayMapMusic(c_);
   c_.CdTrack = -1;
 }
 
@@ -619,5 +645,10 @@ void TMainForm::LoopRender(TFrameTimer&) {
   if (!c_.CreditsOn && console_->Open) DrawConsole(*console_, Graph, ScoreFont, clock_);
   if (!c_.CreditsOn && c_.World->Recording) BigFont.TextOutEx("REC", 2, 2, 0x0000FF, fxAdd);
   Graph.EndScene();
+  if (c_.ScreenshotPending) {
+    c_.ScreenshotPending = false;
+    TBitmapEx shot;
+    if (Graph.CaptureBackBuffer(shot)) SaveScreenshot(c_, shot);
+  }
   Graph.Present();
 }

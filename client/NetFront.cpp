@@ -1,6 +1,7 @@
 #include "client/NetFront.h"
 
 #include "client/Client.h"
+#include "client/Hotkeys.h"
 #include "client/MainForm.h"
 #include "net/Lobby.h"
 #include "platform/base/Numbers.h"
@@ -19,8 +20,9 @@ void TClientNetFrontEnd::SetPlayerName(const std::string& name) { c_.PlayerName 
 int32_t TClientNetFrontEnd::PreferredTeam() { return c_.PreferredTeam; }
 int32_t TClientNetFrontEnd::ChosenSkin() { return c_.ChosenSkin; }
 int32_t TClientNetFrontEnd::SkinCount() { return int32_t(c_.Assets.SkinNames.size()); }
-// Radio voices come with the hotkeys; until then a message plays nothing.
-std::string TClientNetFrontEnd::PlayRadioMessage(const std::string&, int32_t, int32_t) { return std::string(); }
+std::string TClientNetFrontEnd::PlayRadioMessage(const std::string& voice, int32_t group, int32_t item) {
+  return ::PlayRadioMessage(c_, voice, group, item);
+}
 void TClientNetFrontEnd::ResetFontScale() { form_.PFont.SetScale(Trunc(c_.ScaleX * 256)); }
 void TClientNetFrontEnd::ReleaseInput() { form_.Input.Finalize(); }
 void TClientNetFrontEnd::AcquireInput() {
@@ -29,6 +31,11 @@ void TClientNetFrontEnd::AcquireInput() {
 void TClientNetFrontEnd::AnnounceJoin(const std::string& text) {
   if (c_.Lobby) c_.Lobby->AnnounceJoin(text);
 }
-void TClientNetFrontEnd::CloseChatAndMenus() { c_.InGameMenuOpen = false; }
+void TClientNetFrontEnd::CloseChatAndMenus() {
+  c_.ChatOpen = false;
+  c_.ChatLine.clear();
+  c_.InGameMenuOpen = false;
+}
+bool TClientNetFrontEnd::TakeChatLine(std::string& text, bool& team) { return ::TakeChatLine(c_, text, team); }
 void TClientNetFrontEnd::EnterGame() { c_.MenuMode = false; }
 bool TClientNetFrontEnd::WaitPass() { return form_.PumpEvents(); }

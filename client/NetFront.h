@@ -30,7 +30,7 @@ class TClientNetFrontEnd final : public TNetFrontEnd {
   void AnnounceJoin(const std::string& text) override;
   void CloseChatAndMenus() override;
   void EnterGame() override;
-  bool TakeChatLine(std::string& text, bool& team) override { return false; }
+  bool TakeChatLine(std::string& text, bool& team) override;
   bool WaitPass() override;
 
  private:

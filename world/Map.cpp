@@ -361,6 +361,43 @@ std::string MapFilePath(const TWorld& world, const std::string& name, const std:
   return world.Services.DataPath("Maps/" + name + "/" + file);
 }
 
+bool SaveMapItems(const TWorld& w, std::string& error) {
+  const std::string& name = w.Map.MapName;
+  if (!os::IsPlainName(name)) {
+    error = "Refused map name: " + name;
+    return false;
+  }
+  // These matches empty or retype every power-up: saving them would rewrite the map's.
+  if (w.Match.MutatorFlags & (mutInstaGib | mutKnifeEncounter | mutRocketFrenzy)) {
+    error = "Map items are not saved while a mutator changes the power-ups.";
+    return false;
+  }
+  const std::string grid = MapFilePath(w, name, "map.kav3");
+  if (!os::WriteFileAtomic(grid, EncodeMapGrid(w.Map.MapGrid))) {
+    error = "Could not write " + grid;
+    return false;
+  }
+  os::IniFile ini(MapFilePath(w, name, "map.ini"));
+  auto batch = ini.BeginBatch();
+  bool ok = true;
+  for (int32_t n = 0; n < kPowerUpSlots; ++n) {
+    const TPowerUpSlot& slot = w.Map.PowerUps[size_t(n)];
+    const std::string section = Section("PowerUp_", n);
+    if (slot.Type == puEmpty) {
+      if (ini.SectionExists(section)) ok = ini.EraseSection(section) && ok;
+    } else {
+      ok = ini.WriteInteger(section, "xpos", slot.X) && ok;
+      ok = ini.WriteInteger(section, "ypos", slot.Y) && ok;
+      ok = ini.WriteInteger(section, "type", slot.Type) && ok;
+    }
+  }
+  if (!(batch.Commit() && ok)) {
+    error = "Could not write " + ini.FileName();
+    return false;
+  }
+  return true;
+}
+
 void LoadMap(TWorld& w, const std::string& name) {
   // The name may come from a server: it must not lead out of the map folder.
   if (!os::IsPlainName(name)) throw TMapError("Refused map name: " + name);

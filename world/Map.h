@@ -90,5 +90,10 @@ int32_t FileByteSum(const std::string& path);
 // The sum of the obstacle coordinates of every object of the current map.
 int32_t MapCollisionSum(const TWorld& world);
 
+// The watcher's save of the map items: the cell grid over "map.kav3" and the
+// 16 power-up slots into "map.ini" (an empty slot erases its section). Not
+// in a match whose mutators rewrite the power-ups; false with the reason.
+bool SaveMapItems(const TWorld& world, std::string& error);
+
 // "Maps/<name>" + file, resolved under the world's data root.
 std::string MapFilePath(const TWorld& world, const std::string& name, const std::string& file);

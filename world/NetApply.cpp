@@ -694,3 +694,9 @@ std::string TeamChatPayload(int32_t team, const std::string& name, const std::st
   std::string p = c.PackInt16(msgTeamChat) + c.PackInt16(team) + c.PackString(ListName(name));
   return p + c.PackString(FitText(text, p.size()));
 }
+
+std::string RadioPayload(const std::string& voice, int32_t group, int32_t item, int32_t team, const std::string& name) {
+  TCodeConverter c;
+  return c.PackInt16(msgRadio) + c.PackString(voice) + c.PackInt16(group) + c.PackInt16(item) + c.PackInt16(team) +
+         c.PackString(ListName(name));
+}

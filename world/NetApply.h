@@ -110,3 +110,4 @@ std::string PongPayload(int32_t id);
 std::string MapLoadedPayload(int32_t id);
 std::string ChatPayload(const std::string& name, const std::string& text);
 std::string TeamChatPayload(int32_t team, const std::string& name, const std::string& text);
+std::string RadioPayload(const std::string& voice, int32_t group, int32_t item, int32_t team, const std::string& name);
