@@ -407,9 +407,10 @@ bool TMainForm::PumpEvents() {
     if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
       app_.Terminated = true;
     InputEvents.HandleEvent(e);
-    keys_.clear();
-    input::TranslateWindowKeys(e, keys_);
-    for (const input::WindowKey& k : keys_) {
+    // Local: a handler may wait (a join, a question box) and pump events itself.
+    std::vector<input::WindowKey> keys;
+    input::TranslateWindowKeys(e, keys);
+    for (const input::WindowKey& k : keys) {
       int32_t key = k.Key;
       if (k.Kind == input::WindowKeyKind::Down) {
         FormKeyDown(key, k.Shift);
@@ -424,7 +425,32 @@ bool TMainForm::PumpEvents() {
   return !app_.Terminated;
 }
 
+bool TMainForm::AskText(const std::string& caption, const std::string& prompt, std::string& text) {
+  if (ask_ != Ask::None) return false;
+  menus_->OpenInputBox(caption, prompt, text);
+  ask_ = Ask::Asking;
+  while (ask_ == Ask::Asking) {
+    if (!PumpEvents()) break;
+    if (ask_ != Ask::Asking) break;
+    if (Graph.Initialized()) {
+      Graph.Clear(0);
+      Graph.BeginScene();
+      if (c_.MenuMode) DrawMenus();
+      menus_->RenderInputBox();
+      Graph.EndScene();
+      Graph.Present();
+    }
+    // Nothing else runs while the box waits: sleep until the next event.
+    SDL_WaitEventTimeout(nullptr, 50);
+  }
+  const bool given = ask_ == Ask::Given;
+  if (given) text = menus_->InputBoxText();
+  ask_ = Ask::None;
+  return given;
+}
+
 void TMainForm::FormKeyDown(int32_t& Key, uint8_t) {
+  if (ask_ != Ask::None) return;
   TWorld& w = *c_.World;
   TMatchState& m = w.Match;
   if (m.RadioMenuState > 0 && !console_->Open) RadioMenuKey(c_, Key);
@@ -449,6 +475,15 @@ void TMainForm::FormKeyDown(int32_t& Key, uint8_t) {
 }
 
 void TMainForm::FormKeyPress(char& Key) {
+  if (ask_ != Ask::None) {
+    if (Key == kVkReturn)
+      ask_ = Ask::Given;
+    else if (Key == kVkEscape)
+      ask_ = Ask::Cancelled;
+    else
+      menus_->InputBoxKeyPress(Key);
+    return;
+  }
   if (console_->ConsoleKeyPress(Key)) return;
   if (c_.World->InGame) {
     if (c_.InGameMenuOpen) menus_->InGameMenuKeyPress(Key);
@@ -458,7 +493,9 @@ void TMainForm::FormKeyPress(char& Key) {
   menus_->MenuKeyPress(Key);
 }
 
-void TMainForm::FormKeyUp(int32_t& Key, uint8_t) { console_->OnKeyUp(Key, c_.ChatOpen); }
+void TMainForm::FormKeyUp(int32_t& Key, uint8_t) {
+  if (ask_ == Ask::None) console_->OnKeyUp(Key, c_.ChatOpen);
+}
 
 void ReadTickInput(TClient& c, TInputDevices& in) {
   if (!in.Initialized()) {

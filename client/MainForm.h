@@ -58,6 +58,11 @@ class TMainForm {
   void FormKeyPress(char& Key);
   void FormKeyUp(int32_t& Key, uint8_t Shift);
 
+  // A modal one-line question over the screen: Enter gives the typed text,
+  // Esc or closing the window cancels (false). Only the window's own events
+  // run meanwhile.
+  bool AskText(const std::string& caption, const std::string& prompt, std::string& text);
+
   SDL_Window* Window() const { return window_; }
   TFrameTimer Loop;
   TQuadGraph Graph;
@@ -98,5 +103,5 @@ class TMainForm {
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   bool destroyed_ = false;
-  std::vector<input::WindowKey> keys_;  // the key events of one SDL event
+  enum class Ask { None, Asking, Given, Cancelled } ask_ = Ask::None;
 };

@@ -326,6 +326,37 @@ void TMenus::RenderInGameMenu() {
   RenderWindow(InGameMenuWindow, Context());
 }
 
+namespace {
+constexpr int32_t kInputBoxEdit = 2;
+}  // namespace
+
+void TMenus::OpenInputBox(const std::string& caption, const std::string& prompt, const std::string& text) {
+  InputBoxWindow.Widgets = {
+      Panel(180, 190, 280, 80, caption),
+      Label(200, 225, prompt),
+      Edit(230, 222, text, 210),
+  };
+  if (TMEdit* e = InputBoxWindow.Edit(kInputBoxEdit)) e->Focused = true;
+}
+
+bool TMenus::InputBoxKeyPress(char key) {
+  TGuiContext g = Context();
+  g.FadeCounter = 15;  // the box is up whatever the menus' fade
+  return EditKeyPress(InputBoxWindow, key, g);
+}
+
+void TMenus::RenderInputBox() {
+  if (Art.Font) Art.Font->SetScale(Trunc(c_.ScaleX * 256));
+  TGuiContext g = Context();
+  g.FadeCounter = 15;
+  RenderWindow(InputBoxWindow, g);
+}
+
+std::string TMenus::InputBoxText() const {
+  const TMEdit* e = InputBoxWindow.Edit(kInputBoxEdit);
+  return e ? e->Text : std::string();
+}
+
 bool TMenus::InGameMenuKeyPress(char key) {
   return InGameMenuOpen && EditKeyPress(InGameMenuWindow, key, Context());
 }

@@ -114,6 +114,8 @@ class TMenus {
   TMenus(TClient& client, TMenuHost& host, TMenuNet& net);
 
   TGuiWindow MainMenuWindow, JoinWindow, LocalGameWindow, BrowserWindow, InGameMenuWindow;
+  // A one-line question ("Enter name", "x=" for a join without a server).
+  TGuiWindow InputBoxWindow;
   TMouseLatch Mouse;
   bool& InGameMenuOpen;  // the client's flag
   TMapPreview Preview;
@@ -141,6 +143,13 @@ class TMenus {
   // (local game or join). True when a box took it.
   bool InGameMenuKeyPress(char key);
   bool MenuKeyPress(char key);
+
+  // The question box: its caption, prompt and the text it starts with; the
+  // box has the focus. Typing goes to it; its text is the answer.
+  void OpenInputBox(const std::string& caption, const std::string& prompt, const std::string& text);
+  bool InputBoxKeyPress(char key);
+  void RenderInputBox();
+  std::string InputBoxText() const;
 
   // Opens the in-game menu with the player's name in its box.
   void OpenInGameMenu();

@@ -28,6 +28,7 @@ void TClientNetFrontEnd::ReleaseInput() { form_.Input.Finalize(); }
 void TClientNetFrontEnd::AcquireInput() {
   if (!form_.Input.Initialized()) form_.Input.Initialize();
 }
+bool TClientNetFrontEnd::AskMapName(std::string& name) { return form_.AskText("Enter name", "x=", name); }
 void TClientNetFrontEnd::AnnounceJoin(const std::string& text) {
   if (c_.Lobby) c_.Lobby->AnnounceJoin(text);
 }

@@ -26,7 +26,7 @@ class TClientNetFrontEnd final : public TNetFrontEnd {
   void ReleaseInput() override;
   void AcquireInput() override;
   void PrepareConnect() override {}
-  bool AskMapName(std::string& name) override { return false; }
+  bool AskMapName(std::string& name) override;
   void AnnounceJoin(const std::string& text) override;
   void CloseChatAndMenus() override;
   void EnterGame() override;

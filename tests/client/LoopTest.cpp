@@ -3,6 +3,7 @@
 
 #include "GameFolder.h"
 #include "client/Console.h"
+#include "client/Menus.h"
 #include "platform/sound/RecordingSound.h"
 #include "world/Geometry.h"
 
@@ -235,4 +236,76 @@ TEST_F(Loop, TheConsoleKeyOpensTheConsoleAndTypedLinesRun) {
   char esc = 27;
   form().FormKeyPress(esc);
   EXPECT_FALSE(form().Console().Open);
+}
+
+namespace {
+
+void TypeText(TMainForm& f, const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = SDL_GetWindowID(f.Window());
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+  e.common.timestamp = SDL_GetTicks();
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+}  // namespace
+
+// A match's keys: the chat key opens the chat line, F1 switches it to the
+// team while it is open, the Esc that closes it opens no menu; the next Esc does.
+TEST_F(Loop, ChatLineAndInGameMenuKeys) {
+  TWorld& w = *c().World;
+  w.InGame = true;
+  w.OwnTeam = teamRed;
+  w.Match.LocalSlot = -1;
+  c().MenuMode = false;
+  c().PlayerName = "Ann";
+  Key(SDL_SCANCODE_LSHIFT, true);
+  Key(SDL_SCANCODE_LSHIFT, false);
+  form().PumpEvents();
+  ASSERT_TRUE(c().ChatOpen);
+  EXPECT_FALSE(c().ChatTeam);
+  Key(SDL_SCANCODE_F1, true);
+  form().PumpEvents();
+  EXPECT_TRUE(c().ChatTeam);
+  EXPECT_TRUE(w.ChatFeed.Lines.empty());  // consumed: no map-item save
+  c().ChatOpenedAt -= 1000;               // the opening key is long past
+  TypeText(form(), "gg");
+  Key(SDL_SCANCODE_ESCAPE, true);
+  form().PumpEvents();
+  EXPECT_FALSE(c().ChatOpen);
+  EXPECT_EQ(c().ChatLine, "");
+  EXPECT_FALSE(c().InGameMenuOpen);
+  Key(SDL_SCANCODE_ESCAPE, true);
+  form().PumpEvents();
+  EXPECT_TRUE(c().InGameMenuOpen);
+  EXPECT_EQ(form().Menus().InGameMenuWindow.Edit(menu::kInGameName)->Text, "Ann");
+
+  // F1 with the chat line closed and no local player saves the map items:
+  // this world has no map, so the save is refused with a red line.
+  c().InGameMenuOpen = false;
+  Key(SDL_SCANCODE_F1, true);
+  form().PumpEvents();
+  ASSERT_EQ(w.ChatFeed.Colors.size(), 1u);
+  EXPECT_EQ(w.ChatFeed.Colors[0], 0x0000FF);
+}
+
+// The question box takes the typed text and Enter; Esc cancels; no hotkey
+// or console key acts while it is up.
+TEST_F(Loop, TheQuestionBoxAnswersOrCancels) {
+  TypeText(form(), "DM_Far");
+  Key(SDL_SCANCODE_GRAVE, true);
+  Key(SDL_SCANCODE_BACKSPACE, true);
+  Key(SDL_SCANCODE_RETURN, true);
+  std::string text = "x";
+  ASSERT_TRUE(form().AskText("Enter name", "x=", text));
+  EXPECT_EQ(text, "xDM_Fa");
+  EXPECT_FALSE(form().Console().Open);
+  EXPECT_EQ(form().Menus().InputBoxWindow.Panel(0)->Caption, "Enter name");
+
+  TypeText(form(), "abc");
+  Key(SDL_SCANCODE_ESCAPE, true);
+  text = "kept";
+  EXPECT_FALSE(form().AskText("Enter name", "x=", text));
+  EXPECT_EQ(text, "kept");
 }
