@@ -5,7 +5,8 @@
 // and writes them as one sheet of 2 x 3 panels: the main menu with a hovered
 // button, the join window with a focused box and lobby lines, the local-game
 // window with a chosen map and a rotation, the server browser with long
-// rows, the in-game menu, and the local-game window half faded.
+// rows, the in-game menu, and the local-game window half faded under the
+// one-line question box.
 // Exit code 2 when something cannot be done.
 #include <cstdio>
 #include <fstream>
@@ -149,6 +150,8 @@ struct Card {
     Show(false, true, false);
     c.FadeCounter = -7;
     menus->RenderMenuWindow();
+    menus->OpenInputBox("Enter name", "x=", "DM_Arena");
+    menus->RenderInputBox();
   }
 };
 
