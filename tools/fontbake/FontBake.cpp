@@ -175,10 +175,9 @@ bool RenderFont(const std::string& FacePath, int32_t PixelSize, BakedFont& Out, 
   PutI32(Out.Image, Out.TextureCount);
   Out.Image.reserve(Out.Image.size() + alpha.size() * 4);
   for (uint8_t a : alpha) {
-    // White, so the vertex colour alone tints the text.
-    Out.Image.push_back(char(0xFF));
-    Out.Image.push_back(char(0xFF));
-    Out.Image.push_back(char(0xFF));
+    // White glyphs on black, the coverage also in alpha: blended text takes
+    // its shape from alpha, added text (one + one) from the colour.
+    for (int k = 0; k < 3; ++k) Out.Image.push_back(char(a));
     Out.Image.push_back(char(a));
   }
   return true;

@@ -67,7 +67,9 @@ TEST(FontBake, WritesTheFiveFontsTheSameEveryRun) {
     ASSERT_EQ(img.size(), 24u + size_t(count) * tw * th * 4);
     EXPECT_GE(ph, height);
     EXPECT_GE(count * (tw / pw) * (th / ph), 224);
-    for (size_t i = 24; i < img.size(); i += 4) ASSERT_EQ(img[i] & img[i + 1] & img[i + 2], 0xFF) << "not white";
+    // Grey levels of the coverage: added text (one + one) keeps the glyph's shape.
+    for (size_t i = 24; i < img.size(); i += 4)
+      ASSERT_TRUE(img[i] == img[i + 3] && img[i + 1] == img[i + 3] && img[i + 2] == img[i + 3]) << "not the coverage";
 
     EXPECT_GT(MaxAlpha(img, 'A' - 32), 200);
     EXPECT_GT(advance('A'), 0);
