@@ -249,8 +249,8 @@ void ConstrainRagdollAngle(TPlayer& player, int32_t a, int32_t b, int32_t joint,
     const float t = PointAngle(pa.X, pa.Y, pb.X, pb.Y);
     Shift(pa, -u, t);
     Shift(pb, u, t);
+    g = bend();  // only a push moves the ends
   }
-  g = bend();
   if (g > maximum) {
     const double u = std::fabs(double(maximum) / 150 - double(g) / 150);
     const float t = PointAngle(pa.X, pa.Y, pb.X, pb.Y);
