@@ -6,20 +6,12 @@
 #include <cstdlib>
 
 #include "GameFolder.h"
+#include "WindowEvents.h"
 #include "client/Assets.h"
 #include "client/Game.h"
 #include "render/ImageBank.h"
 
 namespace {
-
-// KAV3_TEST_SHOTS names a folder for pictures of the frames (a reviewer's look).
-void Snapshot(TMainForm& f, const std::string& name) {
-  const char* folder = std::getenv("KAV3_TEST_SHOTS");
-  if (!folder) return;
-  f.LoopRender(f.Loop);
-  TBitmapEx shot;
-  if (f.Graph.CaptureBackBuffer(shot)) shot.SaveToFile(std::string(folder) + "/" + name + ".tga");
-}
 
 // A flat picture for every entry of the image bank and one skin, each in a
 // colour of its own, so that every layer of a frame draws something.
@@ -49,16 +41,6 @@ struct Walk {
   int64_t ticks = 0;
   std::string chat;
 };
-
-void PushKey(TMainForm& f, SDL_Scancode sc, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.windowID = SDL_GetWindowID(f.Window());
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.scancode = sc;
-  e.common.timestamp = SDL_GetTicks();
-  SDL_PushEvent(&e);
-}
 
 // Starts the hooked match, holds W (walk forward) from tick 20 to tick 60
 // and runs until tick 400.

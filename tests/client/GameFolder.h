@@ -74,7 +74,8 @@ class GameFolder : public MapFixture {
 };
 
 // The built game folder seen through a fresh folder: its data folders are
-// linked, Config and Bin copied, so the game may write what it writes.
+// linked; Config and Bin are copied and Screens and Replays made empty, so
+// the game may write what it writes without touching the built folder.
 class BuiltGameCopy {
  public:
   BuiltGameCopy() {
@@ -86,6 +87,8 @@ class BuiltGameCopy {
       const std::string name = e.path().filename().string();
       if (name == "Config" || name == "Bin")
         fs::copy(e.path(), to, fs::copy_options::recursive, ec);
+      else if (name == "Screens" || name == "Replays")
+        fs::create_directory(to, ec);
       else
         fs::create_directory_symlink(e.path(), to, ec);
     }
