@@ -237,6 +237,7 @@ void ConnectWorldServices(TClient& c, TClientServices& s) {
   w.Language = &s.Language;
   w.FrontEnd = &s.FrontEnd;
   w.Input = &s.Input;
-  w.Clock = &os::SystemClock();
+  // The loop's clock, so that a test's fake one runs the world too.
+  w.Clock = c.Clock;
   w.DataRoot = c.Base;
 }

@@ -17,6 +17,7 @@
 #include "client/Startup.h"
 #include "client/WorldServices.h"
 #include "media/TGAReader.h"
+#include "render/ImageBank.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,27 @@ class GameFolder : public MapFixture {
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   }
 };
+
+// A flat picture for every entry of the image bank and one skin, each in a
+// colour of its own, so that every layer of a frame draws something.
+inline void WriteFlatPictures(const GameFolder& g) {
+  for (const TBankEntry& e : ImageBankTable()) {
+    const int32_t side = e.Index == imgTerrain ? 512 : 0;
+    const uint32_t colour = 0x404040 + uint32_t(e.Index) * 0x010305;
+    g.WritePicture(std::string(e.File), side ? side : e.PatternWidth, side ? side : e.PatternHeight, colour);
+  }
+  g.Write("Characters/skins.txt", "Male1\r\n");
+  for (const char* part : {"animation/walk_final.tga", "animation/strafe_final_a.tga", "animation/strafe_final_b.tga",
+                           "torso.tga", "torso_shortwpn.tga"})
+    g.WritePicture(std::string("Texture/characters/Male1/") + part, 53, 53, 0x3060F0);
+  g.WritePicture("characters/Male1/avatar.bmp", 128, 128);
+  g.WritePicture("Texture/Skies/sky_night.bmp", 256, 256, 0x802010);
+  g.WritePicture("Texture/GUI/WindowBack640x480.jpg", 640, 480, 0x604020);
+  g.WritePicture("Texture/GUI/WindowBack640x480g.jpg", 640, 480, 0x505050);
+  g.WritePicture("Texture/GUI/07title.tga", 256, 99, 0x20A0F0);
+  g.WritePicture("Texture/GUI/vexmoor.tga", 256, 80, 0xF0A020);
+  g.WritePicture("Texture/GUI/cursor.tga", 32, 32, 0xFFFFFF);
+}
 
 // The built game folder seen through a fresh folder: its data folders are
 // linked; Config and Bin are copied and Screens and Replays made empty, so

@@ -130,6 +130,12 @@ void FakeServer::Step() {
   io.poll();
 }
 
+void FakeServer::Poll() {
+  asio::io_context& io = impl_->io;
+  if (io.stopped()) io.restart();
+  io.poll();
+}
+
 bool FakeServer::HasClient() const { return impl_->client.is_open(); }
 
 void FakeServer::Send(const std::string& bytes) {

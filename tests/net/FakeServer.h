@@ -20,6 +20,8 @@ class FakeServer {
   uint16_t InfoPort() const;
   // Runs what is ready, waiting a moment when nothing is.
   void Step();
+  // Runs only what is ready, never waiting.
+  void Poll();
 
   // The info port's answer to each connection.
   InfoMode infoMode = InfoMode::Reply;
