@@ -74,10 +74,9 @@ struct TClient {
   class TNetGame* Net = nullptr;
   // The server browser, administrator link and chat lobby (none in tests).
   class TLobby* Lobby = nullptr;
-  // The join window's fields, set by the console until the window exists.
-  std::string JoinAddress;
-  std::string JoinGamePort = "22091";
-  std::string JoinInfoPort = "22115";
+  // The menus while the main form exists; the join window's edits are the
+  // one place of the server's address and ports.
+  class TMenus* Menus = nullptr;
   std::function<void(const std::string& line)> RunConsoleLine;
 
   // Loop state.

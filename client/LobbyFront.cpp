@@ -17,13 +17,10 @@ void TClientLobbyFrontEnd::SetJoinStatus(const std::string& text) {
 
 void TClientLobbyFrontEnd::SetJoinServer(const std::string& address, const std::string& gamePort,
                                          const std::string& infoPort) {
-  TGuiWindow& join = form_.Menus().JoinWindow;
-  if (TMEdit* e = join.Edit(menu::kJoinAddress)) e->Text = address;
-  if (TMEdit* e = join.Edit(menu::kJoinGamePort)) e->Text = gamePort;
-  if (TMEdit* e = join.Edit(menu::kJoinInfoPort)) e->Text = infoPort;
-  c_.JoinAddress = address;
-  c_.JoinGamePort = gamePort;
-  c_.JoinInfoPort = infoPort;
+  TMenus& m = form_.Menus();
+  m.SetJoinField(menu::kJoinAddress, address);
+  m.SetJoinField(menu::kJoinGamePort, gamePort);
+  m.SetJoinField(menu::kJoinInfoPort, infoPort);
 }
 
 void TClientLobbyFrontEnd::SetBrowserShown(bool shown) { c_.BrowserShown = shown; }

@@ -36,12 +36,12 @@
 class TFormConsoleHooks final : public TConsoleHooks {
  public:
   explicit TFormConsoleHooks(TMainForm& form) : form_(form) {}
-  std::string ServerAddress() override { return form_.Client().JoinAddress; }
-  void SetServerAddress(const std::string& text) override { form_.Client().JoinAddress = text; }
-  std::string GamePort() override { return form_.Client().JoinGamePort; }
-  void SetGamePort(const std::string& text) override { form_.Client().JoinGamePort = text; }
-  std::string InfoPort() override { return form_.Client().JoinInfoPort; }
-  void SetInfoPort(const std::string& text) override { form_.Client().JoinInfoPort = text; }
+  std::string ServerAddress() override { return form_.Menus().JoinField(menu::kJoinAddress); }
+  void SetServerAddress(const std::string& text) override { form_.Menus().SetJoinField(menu::kJoinAddress, text); }
+  std::string GamePort() override { return form_.Menus().JoinField(menu::kJoinGamePort); }
+  void SetGamePort(const std::string& text) override { form_.Menus().SetJoinField(menu::kJoinGamePort, text); }
+  std::string InfoPort() override { return form_.Menus().JoinField(menu::kJoinInfoPort); }
+  void SetInfoPort(const std::string& text) override { form_.Menus().SetJoinField(menu::kJoinInfoPort, text); }
   void SetNameEdits(const std::string& name) override { form_.Client().PlayerName = name; }
   int32_t SkinCount() override { return int32_t(form_.Client().Assets.SkinNames.size()); }
   void SetFontScale(int32_t scale) override { form_.PFont.SetScale(scale); }
@@ -155,6 +155,7 @@ TMainForm::TMainForm(TApplication& app, TClient& client, os::Clock& clock)
   menuHost_ = std::make_unique<TFormMenuHost>(*this);
   menuNet_ = std::make_unique<TFormMenuNet>(*this);
   menus_ = std::make_unique<TMenus>(c_, *menuHost_, *menuNet_);
+  c_.Menus = menus_.get();
   console_->LoadKeyBindings();
 }
 
@@ -191,6 +192,7 @@ const int kCreditRows[21] = {1, 3, 5, 7, 9, 11, 13, 15, 17, 18, 19, 20, 21, 23, 
 TMainForm::~TMainForm() {
   FormDestroy();
   if (c_.Input == &Input) c_.Input = nullptr;
+  if (c_.Menus == menus_.get()) c_.Menus = nullptr;
   if (c_.Graph == &Graph) c_.Graph = nullptr;
 }
 
@@ -575,10 +577,6 @@ void TMainForm::LoopProcess(TFrameTimer&) {
         ShowLobbyLists(*menus_, *c_.Lobby);
       }
       menus_->MenuTick(Input.Initialized() && Input.MouseButton(0) != 0);
-      // The join window's edits are what the join reads.
-      if (const TMEdit* e = menus_->JoinWindow.Edit(menu::kJoinAddress)) c_.JoinAddress = e->Text;
-      if (const TMEdit* e = menus_->JoinWindow.Edit(menu::kJoinGamePort)) c_.JoinGamePort = e->Text;
-      if (const TMEdit* e = menus_->JoinWindow.Edit(menu::kJoinInfoPort)) c_.JoinInfoPort = e->Text;
     } else {
       PlayCdOrMapMusic();
       // The game tick, the animation phase and the positional sound channels.

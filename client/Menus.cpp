@@ -357,6 +357,15 @@ std::string TMenus::InputBoxText() const {
   return e ? e->Text : std::string();
 }
 
+std::string TMenus::JoinField(int32_t index) const {
+  const TMEdit* e = JoinWindow.Edit(index);
+  return e ? e->Text : std::string();
+}
+
+void TMenus::SetJoinField(int32_t index, const std::string& text) {
+  if (TMEdit* e = JoinWindow.Edit(index)) e->Text = text;
+}
+
 bool TMenus::InGameMenuKeyPress(char key) {
   return InGameMenuOpen && EditKeyPress(InGameMenuWindow, key, Context());
 }

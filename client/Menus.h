@@ -161,6 +161,10 @@ class TMenus {
 
   // The window that MenuTick processes; null for none.
   TGuiWindow* CurrentWindow();
+  // An edit of the join window (address, game port, info port): what the
+  // join, the console and the browser read and write.
+  std::string JoinField(int32_t index) const;
+  void SetJoinField(int32_t index, const std::string& text);
   // The name boxes' text, written to "user.ini" at the end.
   std::string NameBoxText() const;
   // What the start buttons hand over.

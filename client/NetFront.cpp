@@ -3,17 +3,22 @@
 #include "client/Client.h"
 #include "client/Hotkeys.h"
 #include "client/MainForm.h"
+#include "client/Menus.h"
 #include "net/Lobby.h"
 #include "platform/base/Numbers.h"
 
 TClientNetFrontEnd::TClientNetFrontEnd(TMainForm& form) : form_(form), c_(form.Client()) {}
 
-std::string TClientNetFrontEnd::ServerAddress() { return c_.JoinAddress; }
-std::string TClientNetFrontEnd::GamePortText() { return c_.JoinGamePort; }
-std::string TClientNetFrontEnd::InfoPortText() { return c_.JoinInfoPort; }
-std::string TClientNetFrontEnd::NameEdit() { return c_.PlayerName; }
-void TClientNetFrontEnd::SetJoinCaption(const std::string&) {}
+std::string TClientNetFrontEnd::ServerAddress() { return form_.Menus().JoinField(menu::kJoinAddress); }
+std::string TClientNetFrontEnd::GamePortText() { return form_.Menus().JoinField(menu::kJoinGamePort); }
+std::string TClientNetFrontEnd::InfoPortText() { return form_.Menus().JoinField(menu::kJoinInfoPort); }
+std::string TClientNetFrontEnd::NameEdit() { return form_.Menus().NameBoxText(); }
+void TClientNetFrontEnd::SetJoinCaption(const std::string& caption) {
+  if (TMButton* b = form_.Menus().JoinWindow.Button(menu::kJoinButton)) b->Caption = caption;
+}
+// The join window's status line, and the console for a join typed there.
 void TClientNetFrontEnd::SetJoinStatus(const std::string& text) {
+  if (TMLabel* l = form_.Menus().JoinWindow.Label(menu::kJoinStatus)) l->Text = text;
   if (!text.empty()) c_.ConsoleLog.Add(text, 0xFFFFFF);
 }
 void TClientNetFrontEnd::SetPlayerName(const std::string& name) { c_.PlayerName = name; }

@@ -1,8 +1,8 @@
 #pragma once
 // The client's side of the network client: what a join and the server's
-// messages need of the windows and the player's settings. Until the join
-// window exists its fields are those the console sets (NET_IP, NET_PORT,
-// NET_INFOPORT) and its status line goes to the console log.
+// messages need of the windows and the player's settings. The join window's
+// edits hold the server's address and ports (the console's NET_IP,
+// NET_GPORT and NET_IPORT write them too).
 #include "net/NetFrontEnd.h"
 
 struct TClient;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "client/Frames.h"
+#include "client/Menus.h"
 #include "client/Session.h"
 #include "media/MediaInput.h"
 #include "media/QuadD3D.h"
@@ -225,6 +226,10 @@ bool TClientAssets::ReadPicture(const std::string& path, TPixels& out) {
 void TClientLoadingFrame::ShowMapLoading(const std::string& mapName) { DrawLoadingFrame(c_, mapName); }
 
 void TClientFrontEnd::LeaveGame() { ::LeaveGame(c_); }
+
+bool TClientFrontEnd::ServerAddressGiven() {
+  return c_.Menus && !c_.Menus->JoinField(menu::kJoinAddress).empty();
+}
 
 TClientServices::TClientServices(TClient& c) : Assets(c), Loading(c), Sounds(c), Language(c), FrontEnd(c), Input(c) {}
 

@@ -86,7 +86,7 @@ class TClientFrontEnd final : public TFrontEnd {
   float ScaleX() override { return c_.ScaleX; }
   float ScaleY() override { return c_.ScaleY; }
   std::string PlayerName() override { return c_.PlayerName; }
-  bool ServerAddressGiven() override { return !c_.JoinAddress.empty(); }
+  bool ServerAddressGiven() override;
   void LeaveGame() override;
   void CloseChatLine() override {
     c_.ChatOpen = false;

@@ -246,10 +246,6 @@ TEST_F(NetJoin, FromTheJoinWindowByMouseAndKeysAndOutByTheInGameMenu) {
     });
   }
   play.Then("the join button", [&](TMainForm& f) {
-    // The edits are what the join reads.
-    EXPECT_EQ(f.Client().JoinAddress, "127.0.0.1");
-    EXPECT_EQ(f.Client().JoinGamePort, gamePort);
-    EXPECT_EQ(f.Client().JoinInfoPort, infoPort);
     EXPECT_EQ(server.infoConnections, 0);
     const Spot s = Middle(f.Menus().JoinWindow.Button(menu::kJoinButton));
     ClickAt(f, s.x, s.y);
@@ -317,10 +313,8 @@ TEST_F(NetJoin, FromTheConsoleThenTheServersMovesShotAndChatThenOut) {
     });
     play.Then(l.answer, [l](TMainForm& f) {
       if (f.Client().ConsoleLog.Lines.back() != l.answer) return false;
-      // The console's setters write only the client's copy of the fields,
-      // which the next menu tick overwrites with the join window's edits:
-      // the value is put in the edit here, where the setters should put it.
-      if (TMEdit* e = f.Menus().JoinWindow.Edit(l.edit); e && e->Text != l.value) e->Text = l.value;
+      // The console writes the join window's own edits.
+      EXPECT_EQ(f.Menus().JoinWindow.Edit(l.edit)->Text, l.value);
       return true;
     });
   }
