@@ -29,6 +29,7 @@ class TClientSounds final : public TSounds {
   void StopChannel(int32_t channel) override;
   bool IsPlaying(int32_t channel) override;
   void RestartMapMusic(const std::string& path) override { PlayMusic(c_, path); }
+  bool PlayerMusicOn() override { return c_.Mp3Index >= 0 || c_.CdTrack >= 0; }
 
  private:
   TClient& c_;

@@ -104,8 +104,9 @@ bool NextMap(TWorld& w) {
   }
   for (auto& shots : m.Projectiles)
     for (auto& p : shots) p.Channel = -1;
-  w.Services.Sound->RestartMapMusic(w.Map.MapMusic.empty() ? std::string()
-                                                           : w.Services.DataPath("Music/" + w.Map.MapMusic));
+  if (!w.Services.Sound->PlayerMusicOn())
+    w.Services.Sound->RestartMapMusic(w.Map.MapMusic.empty() ? std::string()
+                                                             : w.Services.DataPath("Music/" + w.Map.MapMusic));
   if (w.LocalGame) {
     for (int32_t i = 0; i < std::min(m.ActiveSlots, kMaxPlayers); ++i) {
       m.PlayerList[size_t(i)].Score = 0;

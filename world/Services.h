@@ -75,6 +75,8 @@ class TSounds {
   // Stops the music stream and, when the file exists, loops it at the
   // music volume; an empty path only stops the music.
   virtual void RestartMapMusic(const std::string& path) = 0;
+  // The user's own music (CD or MP3 player) is on: a new map keeps it.
+  virtual bool PlayerMusicOn() = 0;
 };
 
 // Light pictures and the per-frame light list of the light map.
@@ -218,6 +220,7 @@ class TNullSounds final : public TSounds {
   void StopChannel(int32_t) override {}
   bool IsPlaying(int32_t) override { return false; }
   void RestartMapMusic(const std::string&) override {}
+  bool PlayerMusicOn() override { return false; }
 };
 
 class TNullRenderHooks final : public TRenderHooks {

@@ -133,6 +133,8 @@ struct RecordingSounds : TSounds {
   void RestartMapMusic(const std::string& path) override {
     calls.push_back("music " + path.substr(path.rfind('/') + 1));
   }
+  bool playerMusic = false;
+  bool PlayerMusicOn() override { return playerMusic; }
   // Ends a channel as the library would when its sound ran out.
   void Finish(int32_t c) {
     if (auto* ch = Find(c)) ch->playing = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -122,6 +124,23 @@ TEST(GameTick, MatchEndLeadsToTheNextMap) {
     EXPECT_GT(m.Players[size_t(i)].SpawnProtection, 0);
   }
   EXPECT_EQ(r.front.leaveGameCalls, 0);
+}
+
+// The next map's music replaces the map's, not the user's own CD or MP3 music.
+TEST(GameTick, TheNextMapKeepsTheUsersOwnMusic) {
+  for (bool own : {false, true}) {
+    TickRig r;
+    ASSERT_TRUE(r.StartLocal("DM_One", false, 1, {"DM_One", "DM_Two"}));
+    r.sound.playerMusic = own;
+    r.w->ScoreLimit = 1;
+    r.w->Match.PlayerList[1].Score = 1;
+    r.sound.calls.clear();
+    r.Ticks(241);
+    ASSERT_EQ(r.w->Map.MapName, "DM_Two");
+    const bool restarted = std::any_of(r.sound.calls.begin(), r.sound.calls.end(),
+                                       [](const std::string& c) { return c.rfind("music", 0) == 0; });
+    EXPECT_EQ(restarted, !own);
+  }
 }
 
 TEST(GameTick, ABrokenNextMapLeavesTheGame) {
