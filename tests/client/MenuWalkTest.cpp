@@ -338,7 +338,10 @@ TEST_F(MenuWalk, AFreeForAllFromTheMenusWithShotsChatAndLeave) {
     EXPECT_EQ(C(f).ChatLine, "");
   });
   Type(s, "hi");
-  s.Do("then typed", [](TMainForm& f) { EXPECT_EQ(C(f).ChatLine, "hi"); });
+  s.Do("then typed", [](TMainForm& f) {
+    EXPECT_EQ(C(f).ChatLine, "hi");
+    Snapshot(f, "menu_walk_chat");
+  });
   Key(s, "Esc", SDL_SCANCODE_ESCAPE);
   s.Do("the Esc closed the line and opened no menu", [](TMainForm& f) {
     EXPECT_FALSE(C(f).ChatOpen);
