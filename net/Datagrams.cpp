@@ -20,7 +20,7 @@ void TNetGame::UDPClientData(std::string_view datagram) {
 
 void TNetGame::Impl::HandleDatagramMessage(std::string_view payload) {
   TWorld& w = W;
-  net::TFieldReader f(Codec, payload);
+  net::TFieldReader f(payload);
   const int32_t code = f.I16();
   if (!f.Ok()) return;
   const auto done = [&](bool applied) {

@@ -33,13 +33,13 @@ void TNetGame::Impl::ReadStream(std::string_view bytes) {
 
 void TNetGame::Impl::HandleStreamMessage(std::string_view payload) {
   TWorld& w = W;
-  net::TFieldReader f(Codec, payload);
+  net::TFieldReader f(payload);
   const int32_t code = f.I16();
   if (!f.Ok()) return;
   if (!w.InGame && !BeforeWelcome(code)) return;
 
   // Reads the fields, then applies them when they were all there.
-  const auto refuse = [&](const std::string& why) { Refuse("stream", code, why); };
+  const auto refuse = [&](const char* why) { Refuse("stream", code, why); };
   const auto bad = [&]() {
     if (f.Ok()) return false;
     refuse(f.Problem());

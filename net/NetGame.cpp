@@ -99,6 +99,10 @@ TNetGame::Impl::Impl(TWorld& world, TNetFrontEnd& front, os::Clock& clock) : W(w
   };
 }
 
+void TNetGame::Impl::Refuse(const char* transport, int32_t code, const char* why) {
+  Refusals.Note(Stats, transport, code, why);
+}
+
 void TNetGame::Impl::PollOnce() {
   if (Io.stopped()) Io.restart();
   Io.poll();

@@ -9,7 +9,6 @@
 #include "net/NetGame.h"
 #include "net/Sockets.h"
 #include "platform/os/Clock.h"
-#include "world/Codec.h"
 #include "world/Services.h"
 
 struct TWorld;
@@ -74,7 +73,6 @@ struct TNetGame::Impl {
   std::vector<std::string> DatagramInbox;
   net::TFrameScanner Scanner;
   uint64_t DatagramRejected = 0;  // marks of datagrams that led no frame
-  TCodeConverter Codec;
   // Set when what is left of the received bytes must not be read: the
   // server closed, the data check failed, the game was left.
   bool ReadEnded = false;
@@ -97,9 +95,8 @@ struct TNetGame::Impl {
   bool WaitFor(uint32_t limitMs, const std::function<bool()>& done);
   uint32_t Elapsed(uint32_t since) { return Clock.TickCount() - since; }
 
-  void Refuse(const char* transport, int32_t code, const std::string& why) {
-    Refusals.Note(Stats, transport, code, why);
-  }
+  // Out of line: the readers' fast path stays small.
+  void Refuse(const char* transport, int32_t code, const char* why);
 
   // The reader of the stream, one message per call.
   void ReadStream(std::string_view bytes);

@@ -1,7 +1,5 @@
 #include "world/Codec.h"
 
-#include <vector>
-
 #include "platform/base/Bytes.h"
 #include "platform/base/Numbers.h"
 
@@ -10,10 +8,10 @@ namespace {
 // One field through the byte writer, as a byte string.
 template <class Put>
 std::string Field(Put put) {
-  std::vector<uint8_t> b;
-  bytes::Writer w(b);
+  std::string b;
+  bytes::StringWriter w(b);
   put(w);
-  return std::string(b.begin(), b.end());
+  return b;
 }
 
 bytes::Reader In(std::string_view bin) { return bytes::Reader(bin.data(), bin.size()); }
@@ -21,7 +19,7 @@ bytes::Reader In(std::string_view bin) { return bytes::Reader(bin.data(), bin.si
 }  // namespace
 
 std::string Int16ToBin(int16_t value) {
-  return Field([value](bytes::Writer& w) { w.I16(value); });
+  return Field([value](bytes::StringWriter& w) { w.I16(value); });
 }
 
 int16_t BinToInt16(std::string_view bin) { return bin.size() == 2 ? In(bin).I16() : 0; }
@@ -29,7 +27,7 @@ int16_t BinToInt16(std::string_view bin) { return bin.size() == 2 ? In(bin).I16(
 int32_t BinToInt32(std::string_view bin) { return bin.size() == 4 ? In(bin).I32() : 0; }
 
 std::string SingleToBin(float value) {
-  return Field([value](bytes::Writer& w) { w.F32(value); });
+  return Field([value](bytes::StringWriter& w) { w.F32(value); });
 }
 
 float BinToSingle(std::string_view bin) { return bin.size() == 4 ? In(bin).F32() : 0.0f; }

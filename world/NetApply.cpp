@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/base/Numbers.h"
 #include "platform/os/Paths.h"
@@ -46,9 +47,9 @@ std::string Line(TWorld& w, int32_t n) { return w.Services.Language->Line(n); }
 
 std::string ListName(const std::string& name) { return name.substr(0, size_t(kListNameLength)); }
 
-void BothFeeds(TWorld& w, const std::string& text, int32_t colour) {
+void BothFeeds(TWorld& w, std::string text, int32_t colour) {
   w.ChatFeed.Add(text, colour);
-  w.HistoryFeed.Add(text, colour);
+  w.HistoryFeed.Add(std::move(text), colour);
 }
 
 // The centre text as it stands, shown anew.

@@ -48,25 +48,28 @@ uint64_t SplitMix(uint64_t& x) {
   return z ^ (z >> 31);
 }
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+// One step of the generator; inline in the draws, which run in bursts.
+inline uint64_t Step(uint64_t (&s)[4]) {
+  const uint64_t result = Rotl(s[1] * 5, 7) * 9;
+  const uint64_t t = s[1] << 17;
+  s[2] ^= s[0];
+  s[3] ^= s[1];
+  s[1] ^= s[2];
+  s[0] ^= s[3];
+  s[2] ^= t;
+  s[3] = Rotl(s[3], 45);
+  return result;
+}
 }  // namespace
 
 void TSeededRandom::Seed(uint64_t seed) {
   for (auto& s : s_) s = SplitMix(seed);
 }
 
-uint64_t TSeededRandom::Next() {
-  const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
-  const uint64_t t = s_[1] << 17;
-  s_[2] ^= s_[0];
-  s_[3] ^= s_[1];
-  s_[1] ^= s_[2];
-  s_[0] ^= s_[3];
-  s_[2] ^= t;
-  s_[3] = Rotl(s_[3], 45);
-  return result;
-}
+uint64_t TSeededRandom::Next() { return Step(s_); }
 
-double TSeededRandom::Uniform() { return double(Next() >> 11) * 0x1.0p-53; }
+double TSeededRandom::Uniform() { return double(Step(s_) >> 11) * 0x1.0p-53; }
 
 int32_t TSeededRandom::Below(int32_t n) {
   if (n <= 1) return 0;
@@ -74,7 +77,7 @@ int32_t TSeededRandom::Below(int32_t n) {
   const uint64_t range = uint64_t(n);
   const uint64_t limit = UINT64_MAX - UINT64_MAX % range;
   uint64_t v;
-  do v = Next();
+  do v = Step(s_);
   while (v >= limit);
   return int32_t(v % range);
 }

@@ -1,6 +1,7 @@
 #include "world/Spawn.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "world/Geometry.h"
@@ -58,31 +59,48 @@ void ChooseSpawnPoint(TWorld& w, TPlayer& p, bool randomChoice) {
     p.X = p.Y = kMapCentre;
     return;
   }
-  std::vector<int32_t> candidates;
-  for (int32_t i = 0; i < int32_t(points.size()); ++i)
-    if (SpawnPointFits(points[size_t(i)], p.Team)) candidates.push_back(i);
-  if (candidates.empty())
-    for (int32_t i = 0; i < int32_t(points.size()); ++i) candidates.push_back(i);
+  const int32_t team = p.Team;
+  int32_t fitting = 0;
+  for (const TSpawnPoint& s : points) fitting += SpawnPointFits(s, team) ? 1 : 0;
+  const auto candidate = [&](size_t i) { return fitting == 0 || SpawnPointFits(points[i], team); };
 
-  int32_t chosen;
-  if (w.GameType != 0 || randomChoice)
-    chosen = candidates[size_t(RandomIndex(w, int32_t(candidates.size())))];
-  else
-    chosen = FarthestFromLiving(w, candidates);
-  p.X = float(points[size_t(chosen)].X);
-  p.Y = float(points[size_t(chosen)].Y);
+  size_t chosen = 0;
+  if (w.GameType != 0 || randomChoice) {
+    // The k-th candidate, counted without a list.
+    int32_t k = RandomIndex(w, fitting > 0 ? fitting : int32_t(points.size()));
+    for (size_t i = 0; i < points.size(); ++i)
+      if (candidate(i) && k-- == 0) {
+        chosen = i;
+        break;
+      }
+  } else {
+    std::vector<int32_t> candidates;
+    candidates.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+      if (candidate(i)) candidates.push_back(int32_t(i));
+    chosen = size_t(FarthestFromLiving(w, candidates));
+  }
+  p.X = float(points[chosen].X);
+  p.Y = float(points[chosen].Y);
 }
 
 int32_t NearestWaypoint(const TWorld& w, const TPlayer& p) {
+  const std::vector<TWayPoint>& points = w.Map.WayPoints;
+  const float x = p.X, y = p.Y;
+  const int32_t team = p.Team;
   int32_t best = -1;
   float bestDistance = kFarWaypoint;
-  for (int32_t i = 0; i < int32_t(w.Map.WayPoints.size()); ++i) {
-    const TWayPoint& wp = w.Map.WayPoints[size_t(i)];
-    if (!WaypointFits(wp, p.Team)) continue;
-    const float d = Distance(p.X, p.Y, float(wp.X), float(wp.Y));
+  const TWayPoint* const data = points.data();
+  for (size_t i = 0, n = points.size(); i < n; ++i) {
+    const TWayPoint& wp = data[i];
+    // The distance is at least the larger offset: most points are passed
+    // without the square root, on one well-predicted branch.
+    const float wx = float(wp.X), wy = float(wp.Y);
+    if (!(std::max(std::fabs(x - wx), std::fabs(y - wy)) < kWaypointReach) || !WaypointFits(wp, team)) continue;
+    const float d = Distance(x, y, wx, wy);
     if (d < kWaypointReach && d < bestDistance) {
       bestDistance = d;
-      best = i;
+      best = int32_t(i);
     }
   }
   return best;

@@ -118,22 +118,24 @@ class Reader {
   bool ok_ = true;
 };
 
-// Appends little-endian fields to a byte vector; Put*At overwrites in place
-// (a write past the end fails and leaves the bytes as they were).
-class Writer {
+// Appends little-endian fields to a byte vector or string; Put*At
+// overwrites in place (a write past the end fails and leaves the bytes as
+// they were).
+template <class Out>
+class BasicWriter {
  public:
-  explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
+  explicit BasicWriter(Out& out) : out_(out) {}
 
   bool Ok() const { return ok_; }
   size_t Size() const { return out_.size(); }
 
-  void U8(uint8_t v) { out_.push_back(v); }
+  void U8(uint8_t v) { out_.push_back(Byte(v)); }
   void U16(uint16_t v) {
-    out_.push_back(uint8_t(v));
-    out_.push_back(uint8_t(v >> 8));
+    out_.push_back(Byte(uint8_t(v)));
+    out_.push_back(Byte(uint8_t(v >> 8)));
   }
   void U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) out_.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i) out_.push_back(Byte(uint8_t(v >> (8 * i))));
   }
   void U64(uint64_t v) {
     U32(uint32_t(v));
@@ -150,31 +152,36 @@ class Writer {
     out_.insert(out_.end(), b, b + n);
   }
   void Str(const std::string& s) { Write(s.data(), s.size()); }
-  void Zeros(size_t n) { out_.insert(out_.end(), n, 0); }
+  void Zeros(size_t n) { out_.insert(out_.end(), n, Byte(0)); }
 
   void U8At(size_t at, uint8_t v) {
-    if (Room(at, 1)) out_[at] = v;
+    if (Room(at, 1)) out_[at] = Byte(v);
   }
   void U16At(size_t at, uint16_t v) {
     if (!Room(at, 2)) return;
-    out_[at] = uint8_t(v);
-    out_[at + 1] = uint8_t(v >> 8);
+    out_[at] = Byte(uint8_t(v));
+    out_[at + 1] = Byte(uint8_t(v >> 8));
   }
   void U32At(size_t at, uint32_t v) {
     if (!Room(at, 4)) return;
-    for (int i = 0; i < 4; ++i) out_[at + i] = uint8_t(v >> (8 * i));
+    for (int i = 0; i < 4; ++i) out_[at + i] = Byte(uint8_t(v >> (8 * i)));
   }
   void I32At(size_t at, int32_t v) { U32At(at, uint32_t(v)); }
   void F32At(size_t at, float v) { U32At(at, std::bit_cast<uint32_t>(v)); }
 
  private:
+  static typename Out::value_type Byte(uint8_t v) { return static_cast<typename Out::value_type>(v); }
   bool Room(size_t at, size_t n) {
     if (at <= out_.size() && n <= out_.size() - at) return true;
     ok_ = false;
     return false;
   }
-  std::vector<uint8_t>& out_;
+  Out& out_;
   bool ok_ = true;
 };
+
+using Writer = BasicWriter<std::vector<uint8_t>>;
+// Straight into a byte string: a short field needs no allocation.
+using StringWriter = BasicWriter<std::string>;
 
 }  // namespace bytes

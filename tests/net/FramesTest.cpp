@@ -129,16 +129,15 @@ TEST(FieldReader, BadFieldsSpoilTheMessage) {
       {"infinity", Msg(5).I16(1).Text("a").F32(-inf).Payload(), false},
   };
   for (const Row& r : rows) {
-    TCodeConverter codec;
-    net::TFieldReader f(codec, r.payload);
+    net::TFieldReader f(r.payload);
     f.I16();
     f.I16();
     f.Text();
     f.Float();
     EXPECT_EQ(f.Ok(), r.ok) << r.name << ": " << f.Problem();
   }
-  TCodeConverter codec;
-  net::TFieldReader f(codec, Msg(0).F32(3e7).F32(-5e9).F32(12.5).Payload().substr(2));
+  const std::string floats = Msg(0).F32(3e7).F32(-5e9).F32(12.5).Payload().substr(2);
+  net::TFieldReader f(floats);
   EXPECT_EQ(f.Float(), 1e6f);
   EXPECT_EQ(f.Float(), -1e6f);
   EXPECT_EQ(f.Float(), 12.5f);
