@@ -24,7 +24,7 @@ void TClientLobbyFrontEnd::SetJoinServer(const std::string& address, const std::
 }
 
 void TClientLobbyFrontEnd::SetBrowserShown(bool shown) { c_.BrowserShown = shown; }
-bool TClientLobbyFrontEnd::WaitPass() { return form_.PumpEvents(); }
+bool TClientLobbyFrontEnd::WaitPass() { return form_.WaitPass(); }
 
 void ShowLobbyLists(TMenus& menus, TLobby& lobby) {
   const TBrowserState& b = lobby.Browser();

@@ -451,6 +451,13 @@ bool TMainForm::AskText(const std::string& caption, const std::string& prompt, s
   return given;
 }
 
+bool TMainForm::WaitPass() {
+  SDL_PumpEvents();
+  SDL_Event e;
+  if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) app_.Terminated = true;
+  return !app_.Terminated;
+}
+
 void TMainForm::FormKeyDown(int32_t& Key, uint8_t) {
   if (ask_ != Ask::None) return;
   TWorld& w = *c_.World;

@@ -51,6 +51,10 @@ class TMainForm {
   // Drains the window's events, handing each to the input layer and the key
   // handlers; false once the window was closed.
   bool PumpEvents();
+  // One pass of a bounded network wait: only a quit request is taken from
+  // the window's events (the rest wait for the loop, so no key handler runs
+  // inside the wait); false once the window was closed.
+  bool WaitPass();
 
   // The window's key events: virtual keys, typed characters in the game's
   // code page. A handler may consume the key by setting it to 0.

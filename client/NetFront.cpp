@@ -44,4 +44,4 @@ void TClientNetFrontEnd::CloseChatAndMenus() {
 }
 bool TClientNetFrontEnd::TakeChatLine(std::string& text, bool& team) { return ::TakeChatLine(c_, text, team); }
 void TClientNetFrontEnd::EnterGame() { c_.MenuMode = false; }
-bool TClientNetFrontEnd::WaitPass() { return form_.PumpEvents(); }
+bool TClientNetFrontEnd::WaitPass() { return form_.WaitPass(); }

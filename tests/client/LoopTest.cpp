@@ -309,3 +309,17 @@ TEST_F(Loop, TheQuestionBoxAnswersOrCancels) {
   EXPECT_FALSE(form().AskText("Enter name", "x=", text));
   EXPECT_EQ(text, "kept");
 }
+
+// A network wait takes only a quit request from the window's events: a key
+// pressed meanwhile is handled by the loop afterwards, not inside the wait.
+TEST_F(Loop, AWaitPassLeavesKeysForTheLoop) {
+  Key(SDL_SCANCODE_GRAVE, true);
+  EXPECT_TRUE(form().WaitPass());
+  EXPECT_FALSE(form().Console().Open);
+  form().PumpEvents();
+  EXPECT_TRUE(form().Console().Open);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_FALSE(form().WaitPass());
+}
