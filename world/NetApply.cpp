@@ -535,7 +535,10 @@ bool ApplyPlayerInfo(TWorld& w, int32_t id, const std::string& name, int32_t tea
   p->Team = int8_t(teams ? team : -1);  // 255 in a game without teams
   TPlayerListEntry& e = w.Match.PlayerList[size_t(slot)];
   e.Score = frags;
-  e.Name = ListName(name);
+  // A replay learns a renamed player from this message alone.
+  const std::string listName = ListName(name);
+  if (listName != e.Name) RecordPlayerName(w, slot, listName, false, false);
+  e.Name = listName;
   p->Skin = uint8_t(skin);
   p->Weapon = uint8_t(weapon);
   p->BotFire = typing ? 1 : 0;
