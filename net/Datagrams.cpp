@@ -11,23 +11,29 @@ void TNetGame::UDPClientData(std::string_view datagram) {
   uint64_t rejected = 0;
   net::ForEachDatagramFrame(datagram, rejected, [&n](std::string_view payload) {
     // Outside a network session nothing is acted on.
-    if (n.W.InGame && !n.W.LocalGame) n.HandleDatagramMessage(payload);
-    return true;
+    if (!n.W.InGame || n.W.LocalGame) return true;
+    return n.HandleDatagramMessage(payload);
   });
   n.DatagramRejected += rejected;
   n.Stats.RejectedMarks = n.Scanner.Rejected() + n.DatagramRejected;
 }
 
-void TNetGame::Impl::HandleDatagramMessage(std::string_view payload) {
+bool TNetGame::Impl::HandleDatagramMessage(std::string_view payload) {
   TWorld& w = W;
   net::TFieldReader f(payload);
   const int32_t code = f.I16();
-  if (!f.Ok()) return;
+  if (!f.Ok()) return true;
+  bool readable = true;
   const auto done = [&](bool applied) {
-    if (!f.Ok())
+    if (!f.Ok()) {
       Refuse("datagram", code, f.Problem());
-    else if (!applied)
+      // The player sees that the state of the others may be stale.
+      w.ChatFeed.Add(kConnectionProblem, kConnectionProblemColour);
+      w.HistoryFeed.Add(kConnectionProblem, kConnectionProblemColour);
+      readable = false;
+    } else if (!applied) {
       Refuse("datagram", code, "a value is out of range");
+    }
   };
 
   switch (code) {
@@ -43,7 +49,7 @@ void TNetGame::Impl::HandleDatagramMessage(std::string_view payload) {
       s.Health = f.I16();
       s.Armour = f.I16();
       done(!f.Ok() || ApplyPlayerState(w, s));
-      return;
+      break;
     }
     case msgShot: {
       const int32_t id = f.I16();
@@ -51,7 +57,7 @@ void TNetGame::Impl::HandleDatagramMessage(std::string_view payload) {
       const int32_t shot = f.I16(), kind = f.I16();
       const float angle = f.Float(), seed = f.Float();
       done(!f.Ok() || ApplyShot(w, id, x, y, shot, kind, angle, seed));
-      return;
+      break;
     }
     case msgPlayerInfo: {
       const int32_t id = f.I16();
@@ -59,40 +65,41 @@ void TNetGame::Impl::HandleDatagramMessage(std::string_view payload) {
       const int32_t team = f.I16(), frags = f.I16(), skin = f.I16(), weapon = f.I16();
       const bool typing = f.Bool();
       done(!f.Ok() || ApplyPlayerInfo(w, id, name, team, frags, skin, weapon, typing, Front.SkinCount()));
-      return;
+      break;
     }
     case msgRopeState: {
       const int32_t id = f.I16();
       const bool out = f.Bool();
       const float x = f.Float(), y = f.Float();
       done(!f.Ok() || ApplyRopeState(w, id, out, x, y));
-      return;
+      break;
     }
     case msgRopePull: {
       const int32_t id = f.I16();
       const bool sliding = f.Bool();
       done(!f.Ok() || ApplyRopePull(w, id, sliding));
-      return;
+      break;
     }
     case msgAim: {
       const int32_t id = f.I16();
       const double angle = f.Fixed();
       done(!f.Ok() || ApplyAim(w, id, angle));
-      return;
+      break;
     }
     case msgMoveKeys: {
       const int32_t id = f.I16();
       const uint8_t keys = f.U8();
       done(!f.Ok() || ApplyMoveKeys(w, id, keys));
-      return;
+      break;
     }
     case msgJump: {
       const int32_t id = f.I16();
       const uint8_t dash = f.U8();
       done(!f.Ok() || ApplyJump(w, id, dash));
-      return;
+      break;
     }
     default:
-      return;
+      break;
   }
+  return readable;
 }

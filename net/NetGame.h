@@ -53,6 +53,9 @@ constexpr const char* kBadServerMap = "The server's map name is not a plain name
 constexpr const char* kBadMapName = "Invalid map name.";
 constexpr const char* kDataMismatch = "Data mismatch.";
 constexpr const char* kOwnVersion = "1.7.6";
+// The feed line of a datagram that could not be read.
+constexpr const char* kConnectionProblem = "CONNECTION PROBLEM";
+constexpr int32_t kConnectionProblemColour = 0x0080FF;  // RGB(255, 128, 0)
 
 // Time limits in milliseconds of the clock.
 constexpr uint32_t kInfoQueryLimit = 5000;

@@ -101,7 +101,8 @@ struct TNetGame::Impl {
   // The reader of the stream, one message per call.
   void ReadStream(std::string_view bytes);
   void HandleStreamMessage(std::string_view payload);
-  void HandleDatagramMessage(std::string_view payload);
+  // False when the datagram could not be read: its parse ends.
+  bool HandleDatagramMessage(std::string_view payload);
 
   // The join.
   void InfoClientRead(const std::string& text);

@@ -149,31 +149,66 @@ TEST(Datagrams, OutsideASessionNothingCounts) {
 }
 
 TEST(Datagrams, MisbehaviourDoesNothingAndIsNamed) {
+  // refused: the stderr line; unreadable: also the feed line of a lost datagram.
   struct Case {
     const char* name;
     int32_t gameType;
     std::string datagram;
     bool refused;
+    bool unreadable;
   };
   const Case cases[] = {
-      {"a NaN position", 0, Msg(4).I16(7).F32(std::nan("")).F32(2).Bool(true).Fx(0).Fx(0).Bool(false).I16(1).I16(1), true},
-      {"an infinite anchor", 0, Msg(29).I16(7).Bool(true).F32(1).F32(HUGE_VAL), true},
-      {"weapon 10", 0, Msg(22).I16(7).Text("B").I16(0).I16(0).I16(0).I16(10).Bool(false), true},
-      {"skin beyond the list", 0, Msg(22).I16(7).Text("B").I16(0).I16(0).I16(8).I16(1).Bool(false), true},
-      {"team 3 in a team game", 1, Msg(22).I16(7).Text("B").I16(3).I16(0).I16(0).I16(1).Bool(false), true},
-      {"a state cut short", 0, Msg(4).I16(7).F32(1).F32(2), true},
-      {"an unknown id", 0, Msg(41).I16(77).U8(2), false},
-      {"a stream kind", 0, Msg(5).Text("Bob").Text("hi"), false},
-      {"a frame cut in its datagram", 0, Msg(40).I16(7).U8(2).Frame().substr(0, 5), false},
+      {"a NaN position", 0, Msg(4).I16(7).F32(std::nan("")).F32(2).Bool(true).Fx(0).Fx(0).Bool(false).I16(1).I16(1), true,
+       true},
+      {"an infinite anchor", 0, Msg(29).I16(7).Bool(true).F32(1).F32(HUGE_VAL), true, true},
+      {"weapon 10", 0, Msg(22).I16(7).Text("B").I16(0).I16(0).I16(0).I16(10).Bool(false), true, false},
+      {"skin beyond the list", 0, Msg(22).I16(7).Text("B").I16(0).I16(0).I16(8).I16(1).Bool(false), true, false},
+      {"team 3 in a team game", 1, Msg(22).I16(7).Text("B").I16(3).I16(0).I16(0).I16(1).Bool(false), true, false},
+      {"a state cut short", 0, Msg(4).I16(7).F32(1).F32(2), true, true},
+      {"a name without its end mark", 0, Msg(22).I16(7).U8(1).U8('B'), true, true},
+      {"an unknown id", 0, Msg(41).I16(77).U8(2), false, false},
+      {"a stream kind", 0, Msg(5).Text("Bob").Text("hi"), false, false},
+      {"a frame cut in its datagram", 0, Msg(40).I16(7).U8(2).Frame().substr(0, 5), false, false},
   };
   for (const Case& c : cases) {
     NetRig rig;
     rig.StartSession(c.gameType);
     const std::string before = WorldDigest(rig);
     rig.Datagram(c.datagram);
+    const std::vector<std::string> shown =
+        c.unreadable ? std::vector<std::string>{"CONNECTION PROBLEM"} : std::vector<std::string>{};
+    EXPECT_EQ(rig.w->ChatFeed.Lines, shown) << c.name;
+    EXPECT_EQ(rig.w->HistoryFeed.Lines, shown) << c.name;
+    if (c.unreadable) {
+      EXPECT_EQ(rig.w->ChatFeed.Colors, std::vector<int32_t>{0x0080FF}) << c.name;
+    }
+    rig.w->ChatFeed.Clear();
+    rig.w->HistoryFeed.Clear();
     EXPECT_EQ(WorldDigest(rig), before) << c.name;
     EXPECT_EQ(rig.net->Stats().Refused, c.refused ? 1u : 0u) << c.name;
   }
+}
+
+// A renamed player reaches a replay being recorded, once.
+TEST(Datagrams, PlayerInfoRecordsANewName) {
+  NetRig rig;
+  rig.StartSession();
+  rig.w->Recording = true;
+  const std::string info = Msg(22).I16(7).Text("Bobby").I16(0).I16(0).I16(1).I16(1).Bool(false);
+  rig.Datagram(info);
+  const std::vector<uint8_t>& s = rig.w->Replay.DemoStream;
+  ASSERT_GE(s.size(), 7u);
+  EXPECT_EQ(s[0], 5);  // the player-name record
+  EXPECT_EQ(std::string(s.begin() + 2, s.begin() + 7), "Bobby");
+  EXPECT_EQ(s[1], 5);
+  const size_t one = s.size();
+  EXPECT_EQ(one, 1u + 64 + 2 + 2 + 4);
+  EXPECT_EQ(s[1 + 64], 0);  // not joined
+  EXPECT_EQ(s[1 + 65], 0);  // not left
+  EXPECT_EQ(s[one - 4], 1);  // Bob's slot
+  rig.Datagram(info);
+  EXPECT_EQ(s.size(), one);
+  rig.w->Recording = false;
 }
 
 }  // namespace
