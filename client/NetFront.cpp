@@ -30,6 +30,10 @@ std::string TClientNetFrontEnd::PlayRadioMessage(const std::string& voice, int32
 }
 void TClientNetFrontEnd::ResetFontScale() { form_.PFont.SetScale(Trunc(c_.ScaleX * 256)); }
 void TClientNetFrontEnd::ReleaseInput() { form_.Input.Finalize(); }
+// The whole-map view shows a joined map at a tenth of the screen's scale.
+void TClientNetFrontEnd::PrepareConnect() {
+  if (c_.Overview) c_.ScaleX = c_.ScaleY = 0.1f;
+}
 void TClientNetFrontEnd::AcquireInput() {
   if (!form_.Input.Initialized()) form_.Input.Initialize();
 }

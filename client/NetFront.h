@@ -25,7 +25,7 @@ class TClientNetFrontEnd final : public TNetFrontEnd {
   void ResetFontScale() override;
   void ReleaseInput() override;
   void AcquireInput() override;
-  void PrepareConnect() override {}
+  void PrepareConnect() override;
   bool AskMapName(std::string& name) override;
   void AnnounceJoin(const std::string& text) override;
   void CloseChatAndMenus() override;

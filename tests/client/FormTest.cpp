@@ -5,6 +5,7 @@
 
 #include "GameFolder.h"
 #include "client/Assets.h"
+#include "client/NetFront.h"
 #include "platform/base/Numbers.h"
 #include "platform/sound/RecordingSound.h"
 #include "render/ImageBank.h"
@@ -244,6 +245,21 @@ TEST_F(FormAssets, TheBuiltGameFolderFillsEveryBankEntry) {
     EXPECT_TRUE(f->Loaded());
   rig.form->FormDestroy();
   rig.c.Sound->Close();
+}
+
+TEST_F(FormAssets, AJoinInTheWholeMapViewTakesATenthOfTheScale) {
+  for (const bool overview : {false, true}) {
+    SCOPED_TRACE(overview);
+    GameFolder g(800, 600);
+    FormRig rig(g.Root(), g.Config);
+    rig.c.ScaleX = 1.25f;
+    rig.c.ScaleY = 1.25f;
+    rig.c.Overview = overview;
+    TClientNetFrontEnd front(*rig.form);
+    front.PrepareConnect();
+    EXPECT_FLOAT_EQ(rig.c.ScaleX, overview ? 0.1f : 1.25f);
+    EXPECT_FLOAT_EQ(rig.c.ScaleY, overview ? 0.1f : 1.25f);
+  }
 }
 
 }  // namespace
