@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MapFixture.h"
+#include "client/Menus.h"
 #include "client/Session.h"
 #include "client/WorldServices.h"
 #include "platform/sound/RecordingSound.h"
@@ -89,6 +90,55 @@ TEST(Session, LeavingWaitsABoundedTimeAndRestartsTheMenuMusic) {
   EXPECT_FALSE(music.paused);
   EXPECT_EQ(music.volume, 90);
   EXPECT_EQ(r.sound->channels.begin()->first, r.c.MusicChannel);
+}
+
+// The menus of the session tests: their host and network do nothing.
+struct QuietHost final : TMenuHost {
+  void Quit() override {}
+  bool StartProgram(const std::string&, const std::vector<std::string>&, const std::string&) override { return false; }
+  bool OpenDocument(const std::string&) override { return false; }
+  void LeaveGame() override {}
+  void StartLocalGame(const TLocalGameSetup&) override {}
+  int32_t SkinCount() override { return 0; }
+  std::vector<std::string> SkinInfo(int32_t) override { return {}; }
+};
+
+// The console, a lost server or a replay's end leave through the world, not
+// the in-game menu: the menus come back all the same.
+TEST(Session, EveryWayOutGivesTheMenusBack) {
+  SessionRig r;
+  QuietHost host;
+  TNullMenuNet net;
+  TMenus menus(r.c, host, net);
+  menus.BuildWindows();
+  r.c.Menus = &menus;
+  StuckLink link;
+  os::FakeClock clock;
+  r.c.Clock = &clock;
+  r.c.World->Services.Net = &link;
+  std::string busy;
+  bool busyAction = true;
+  r.c.PumpSockets = [&] {
+    busy = menus.JoinWindow.Button(menu::kJoinButton)->Caption;
+    busyAction = bool(menus.JoinWindow.Button(menu::kJoinButton)->Action);
+    clock.tick += 500;
+  };
+  r.c.World->InGame = true;
+  r.c.MenuMode = false;
+  menus.OpenInGameMenu();
+  menus.Mouse = TMouseLatch{};
+
+  r.c.World->Services.FrontEnd->LeaveGame();
+
+  // Busy while the server is told, free again after.
+  EXPECT_EQ(busy, "...disconnecting...");
+  EXPECT_FALSE(busyAction);
+  const TMButton& join = *menus.JoinWindow.Button(menu::kJoinButton);
+  EXPECT_EQ(join.Caption, "Join");
+  EXPECT_TRUE(bool(join.Action));
+  EXPECT_FALSE(r.c.InGameMenuOpen);
+  EXPECT_TRUE(menus.Mouse.Down && menus.Mouse.WasDown);
+  r.c.Menus = nullptr;
 }
 
 TEST(Session, LeavingWithoutAServerWaitsForNothing) {
