@@ -141,6 +141,9 @@ void LeaveGame(TClient& c) {
   }
 
   StopAllSounds(c);
+  // Every channel is stopped: kept, their numbers would be taken for
+  // positional sounds in the next game, where the music may play on one.
+  w.SoundChannels.clear();
   if (c.CdTrack >= 0 && c.Sound && c.Sound->CD_GetTrack(0) > 0) c.Sound->CD_Stop(0);
   c.CdTrack = -1;
   PlayMusic(c, c.Base + "/Music/menu.ogg");

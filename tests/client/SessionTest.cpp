@@ -8,6 +8,7 @@
 #include "client/WorldServices.h"
 #include "platform/sound/RecordingSound.h"
 #include "world/NetApply.h"
+#include "world/Sound.h"
 
 namespace {
 
@@ -139,6 +140,27 @@ TEST(Session, EveryWayOutGivesTheMenusBack) {
   EXPECT_FALSE(r.c.InGameMenuOpen);
   EXPECT_TRUE(menus.Mouse.Down && menus.Mouse.WasDown);
   r.c.Menus = nullptr;
+}
+
+// The in-game menu's "Leave game" comes after the tick's walk of the
+// positional channels: the walk must not find the old game's channels in
+// the next one, where the music has taken their numbers.
+TEST(Session, LeavingForgetsThePositionalChannels) {
+  SessionRig r;
+  TWorld& w = *r.c.World;
+  w.InGame = true;
+  r.c.MenuMode = false;
+  const int shot = r.sound->Sample_Load(-1, "shot.ogg", audio::kModeLoop);
+  const int channel = r.sound->PlaySound(-1, shot);
+  ASSERT_GE(channel, 0);
+  w.SoundChannels.push_back(TChannelProp{channel, 1, 1.0, 0, 100000, 100000});  // far off
+
+  LeaveGame(r.c);
+
+  EXPECT_TRUE(w.SoundChannels.empty());
+  EXPECT_EQ(r.c.MusicChannel, channel);
+  RefreshSoundChannels(w);
+  EXPECT_EQ(r.sound->channels.at(channel).volume, 90);
 }
 
 TEST(Session, LeavingWithoutAServerWaitsForNothing) {
