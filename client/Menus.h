@@ -155,8 +155,9 @@ class TMenus {
   // Opens the in-game menu with the player's name in its box.
   void OpenInGameMenu();
   // LeaveGame: the join button is busy while the game is left (step 3);
-  // then the latch is cleared, the button joins again, the menu font is at
-  // the screen's scale and the in-game menu closes (steps 7 and 9).
+  // then the latch holds a press until it is let go, the button joins
+  // again, the menu font is at the screen's scale and the in-game menu
+  // closes (steps 7 and 9).
   void LeaveGameStarted();
   void LeaveGameFinished();
 

@@ -141,8 +141,9 @@ void LeaveGame(TClient& c) {
   }
 
   StopAllSounds(c);
-  // Every channel is stopped: kept, their numbers would be taken for
-  // positional sounds in the next game, where the music may play on one.
+  // Every channel is stopped; kept in the positional list, their numbers
+  // would reach the next game, whose music may play on one of them and be
+  // turned down with the old sound's distance.
   w.SoundChannels.clear();
   if (c.CdTrack >= 0 && c.Sound && c.Sound->CD_GetTrack(0) > 0) c.Sound->CD_Stop(0);
   c.CdTrack = -1;
