@@ -80,11 +80,7 @@ class TFormMenuHost final : public TMenuHost {
     return os::StartProgram(program, args, folder);
   }
   bool OpenDocument(const std::string& target) override { return os::OpenDocument(target); }
-  void LeaveGame() override {
-    form_.Menus().LeaveGameStarted();
-    ::LeaveGame(form_.Client());
-    form_.Menus().LeaveGameFinished();
-  }
+  void LeaveGame() override { ::LeaveGame(form_.Client()); }
   void StartLocalGame(const TLocalGameSetup& setup) override { ::StartLocalGame(form_.Client(), setup); }
   int32_t SkinCount() override { return int32_t(form_.Client().Assets.SkinNames.size()); }
   std::vector<std::string> SkinInfo(int32_t skin) override {

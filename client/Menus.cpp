@@ -375,6 +375,8 @@ bool TMenus::MenuKeyPress(char key) {
   // window is not typed into.
   TGuiWindow* w = CurrentWindow();
   if (w != &LocalGameWindow && w != &JoinWindow) return false;
+  // No input while the window fades, keys no more than clicks.
+  if (c_.FadeCounter != 15) return false;
   return EditKeyPress(*w, key, Context());
 }
 
@@ -391,7 +393,13 @@ void TMenus::LeaveGameStarted() {
 }
 
 void TMenus::LeaveGameFinished() {
-  Mouse = TMouseLatch{};
+  // A press still held from the game (the Leave click itself, the fire
+  // button when the server goes) is no click in the window that follows:
+  // the latch counts the button as down until it is let go.
+  Mouse.Down = Mouse.WasDown = true;
+  // The game's frame leaves the font at the HUD's scale; the menus draw and
+  // measure at the screen's.
+  if (Art.Font) Art.Font->SetScale(Trunc(c_.ScaleX * 256));
   if (TMButton* b = JoinWindow.Button(menu::kJoinButton)) {
     b->Caption = "Join";
     b->Action = [this](TGuiWindow&, int32_t) { net_.JoinServer(); };

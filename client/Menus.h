@@ -11,7 +11,8 @@
 //   LoopRender 3: RenderMenuWindow() where the current window is drawn.
 //   LoopRender 4: after RenderFrame, RenderInGameMenu() while InGameMenuOpen.
 //   FormKeyPress: InGameMenuKeyPress / MenuKeyPress for the edit boxes.
-//   LeaveGame: LeaveGameStarted() at step 3, LeaveGameFinished() at 7 and 9.
+// The session's LeaveGame, on every way out of a game, calls
+// LeaveGameStarted() at step 3 and LeaveGameFinished() at 7 and 9.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ class TMenuHost {
   virtual bool StartProgram(const std::string& program, const std::vector<std::string>& args,
                             const std::string& workingFolder) = 0;
   virtual bool OpenDocument(const std::string& target) = 0;
-  // The main form's LeaveGame (which calls LeaveGameStarted and LeaveGameFinished).
+  // The session's LeaveGame (which calls LeaveGameStarted and LeaveGameFinished).
   virtual void LeaveGame() = 0;
   // A start button: the match with the front end's own steps around it.
   virtual void StartLocalGame(const TLocalGameSetup& setup) = 0;
@@ -154,7 +155,8 @@ class TMenus {
   // Opens the in-game menu with the player's name in its box.
   void OpenInGameMenu();
   // LeaveGame: the join button is busy while the game is left (step 3);
-  // then the latch is cleared, the button joins again and the in-game menu
+  // then the latch holds a press until it is let go, the button joins
+  // again, the menu font is at the screen's scale and the in-game menu
   // closes (steps 7 and 9).
   void LeaveGameStarted();
   void LeaveGameFinished();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/Client.h"
+#include "client/Menus.h"
 #include "client/WorldServices.h"
 #include "media/MediaInput.h"
 #include "net/NetGame.h"
@@ -98,6 +99,9 @@ void LeaveGame(TClient& c) {
   w.InGame = false;
   c.MenuMode = true;
   if (w.Recording || w.PlayingBack || w.Replay.DemoFile) StopReplay(w);
+  // Whoever leaves (the in-game menu, the console, a lost server, a replay's
+  // end), the join button is busy until the game is let go.
+  if (c.Menus) c.Menus->LeaveGameStarted();
 
   if (c.SoundOn && w.Map.AmbientStream != 0) {
     s.Sound->StopStream(w.Map.AmbientStream);
@@ -137,10 +141,15 @@ void LeaveGame(TClient& c) {
   }
 
   StopAllSounds(c);
+  // Every channel is stopped; kept in the positional list, their numbers
+  // would reach the next game, whose music may play on one of them and be
+  // turned down with the old sound's distance.
+  w.SoundChannels.clear();
   if (c.CdTrack >= 0 && c.Sound && c.Sound->CD_GetTrack(0) > 0) c.Sound->CD_Stop(0);
   c.CdTrack = -1;
   PlayMusic(c, c.Base + "/Music/menu.ogg");
   c.InGameMenuOpen = false;
+  if (c.Menus) c.Menus->LeaveGameFinished();
 }
 
 bool ParseLocalMatch(std::string_view text, std::string& map, int32_t& bots) {

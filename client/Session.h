@@ -22,7 +22,8 @@ bool StartLocalGame(TClient& c, const TLocalGameSetup& Setup);
 
 // Leaves the running game: frees the map's objects, lights and particles,
 // stops every sound, tells the server (waiting at most kLeaveWaitMs, with
-// only the game connection's socket events pumped) and restarts the menu music.
+// only the game connection's socket events pumped), restarts the menu music
+// and gives the menus back their join button, mouse latch and font scale.
 void LeaveGame(TClient& c);
 // Stops the looping weapon sounds and then every channel.
 void StopAllSounds(TClient& c);

@@ -12,6 +12,7 @@
 #include "client/Client.h"
 #include "client/LobbyFront.h"
 #include "client/Menus.h"
+#include "media/BitmapFont.h"
 #include "media/TGAReader.h"
 #include "net/Lobby.h"
 #include "net/NetFrontEnd.h"
@@ -41,7 +42,11 @@ struct RecordingHost : TMenuHost {
     calls.push_back("open " + target);
     return openWorks;
   }
-  void LeaveGame() override { calls.push_back("leave"); }
+  std::function<void()> onLeave;
+  void LeaveGame() override {
+    calls.push_back("leave");
+    if (onLeave) onLeave();
+  }
   void StartLocalGame(const TLocalGameSetup& s) override {
     calls.push_back(s.Teams ? "start team game" : "start game");
     setups.push_back(s);
@@ -392,14 +397,67 @@ TEST(Menus, LeavingTheGameFreesTheJoinButtonAgain) {
   EXPECT_EQ(r.menus.JoinWindow.Button(1)->Caption, "...disconnecting...");
   r.Press(r.menus.JoinWindow, 1);
   EXPECT_TRUE(r.net.calls.empty());
-  r.menus.Mouse.Down = r.menus.Mouse.WasDown = true;
+  // The game's frame left the font at the HUD's scale.
+  TBitmapFont font;
+  r.menus.Art.Font = &font;
+  r.c.ScaleX = 2;
   r.menus.LeaveGameFinished();
-  EXPECT_FALSE(r.menus.Mouse.Down);
-  EXPECT_FALSE(r.menus.Mouse.WasDown);
+  EXPECT_EQ(font.Scale(), 512);
+  r.c.ScaleX = 1;
   EXPECT_FALSE(r.menus.InGameMenuOpen);
   EXPECT_EQ(r.menus.JoinWindow.Button(1)->Caption, "Join");
+  r.Ticks(1);  // the button let go since
   r.Press(r.menus.JoinWindow, 1);
   EXPECT_EQ(r.net.calls, std::vector<std::string>{"join"});
+}
+
+// The main menu's "Credits" button lies under the in-game menu's "Leave
+// game": a press that leaves the game, or a fire button held while the game
+// ends, is no click in the menus until it is let go.
+TEST(Menus, APressHeldOutOfTheGameIsNoClickInTheMenus) {
+  const struct {
+    const char* name;
+    bool leaveButton;  // else the game ends by itself
+  } cases[] = {{"the Leave button", true}, {"a held fire button", false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    MenuRig r;
+    r.host.onLeave = [&] {
+      r.c.MenuMode = true;
+      r.menus.LeaveGameFinished();
+    };
+    r.c.MenuMode = false;
+    r.c.CursorX = 320;
+    r.c.CursorY = 205;
+    if (k.leaveButton) {
+      r.menus.OpenInGameMenu();
+      r.menus.InGameMenuTick(true);
+      ASSERT_EQ(r.host.calls, std::vector<std::string>{"leave"});
+    } else {
+      r.host.LeaveGame();
+    }
+    r.menus.MenuTick(true);  // still held
+    EXPECT_FALSE(r.c.CreditsOn);
+    r.menus.MenuTick(false);
+    r.menus.MenuTick(true);  // a new press
+    EXPECT_TRUE(r.c.CreditsOn);
+  }
+}
+
+TEST(Menus, NoKeyReachesAWindowWhileItFades) {
+  MenuRig r;
+  r.c.MainMenuShown = false;
+  r.c.LocalGameShown = true;
+  TMEdit& bots = *r.menus.LocalGameWindow.Edit(menu::kLocalBots);
+  bots.Focused = true;
+  for (int32_t fade : {-15, -1, 0, 14}) {
+    r.c.FadeCounter = fade;
+    EXPECT_FALSE(r.menus.MenuKeyPress('5')) << fade;
+  }
+  EXPECT_EQ(bots.Text, "0");
+  r.c.FadeCounter = 15;
+  EXPECT_TRUE(r.menus.MenuKeyPress('5'));
+  EXPECT_EQ(bots.Text, "05");
 }
 
 TEST(Menus, NetworkButtonsReachTheirHooks) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "MapFixture.h"
+#include "client/Menus.h"
 #include "client/Session.h"
 #include "client/WorldServices.h"
 #include "platform/sound/RecordingSound.h"
 #include "world/NetApply.h"
+#include "world/Sound.h"
 
 namespace {
 
@@ -89,6 +91,76 @@ TEST(Session, LeavingWaitsABoundedTimeAndRestartsTheMenuMusic) {
   EXPECT_FALSE(music.paused);
   EXPECT_EQ(music.volume, 90);
   EXPECT_EQ(r.sound->channels.begin()->first, r.c.MusicChannel);
+}
+
+// The menus of the session tests: their host and network do nothing.
+struct QuietHost final : TMenuHost {
+  void Quit() override {}
+  bool StartProgram(const std::string&, const std::vector<std::string>&, const std::string&) override { return false; }
+  bool OpenDocument(const std::string&) override { return false; }
+  void LeaveGame() override {}
+  void StartLocalGame(const TLocalGameSetup&) override {}
+  int32_t SkinCount() override { return 0; }
+  std::vector<std::string> SkinInfo(int32_t) override { return {}; }
+};
+
+// The console, a lost server or a replay's end leave through the world, not
+// the in-game menu: the menus come back all the same.
+TEST(Session, EveryWayOutGivesTheMenusBack) {
+  SessionRig r;
+  QuietHost host;
+  TNullMenuNet net;
+  TMenus menus(r.c, host, net);
+  menus.BuildWindows();
+  r.c.Menus = &menus;
+  StuckLink link;
+  os::FakeClock clock;
+  r.c.Clock = &clock;
+  r.c.World->Services.Net = &link;
+  std::string busy;
+  bool busyAction = true;
+  r.c.PumpSockets = [&] {
+    busy = menus.JoinWindow.Button(menu::kJoinButton)->Caption;
+    busyAction = bool(menus.JoinWindow.Button(menu::kJoinButton)->Action);
+    clock.tick += 500;
+  };
+  r.c.World->InGame = true;
+  r.c.MenuMode = false;
+  menus.OpenInGameMenu();
+  menus.Mouse = TMouseLatch{};
+
+  r.c.World->Services.FrontEnd->LeaveGame();
+
+  // Busy while the server is told, free again after.
+  EXPECT_EQ(busy, "...disconnecting...");
+  EXPECT_FALSE(busyAction);
+  const TMButton& join = *menus.JoinWindow.Button(menu::kJoinButton);
+  EXPECT_EQ(join.Caption, "Join");
+  EXPECT_TRUE(bool(join.Action));
+  EXPECT_FALSE(r.c.InGameMenuOpen);
+  EXPECT_TRUE(menus.Mouse.Down && menus.Mouse.WasDown);
+  r.c.Menus = nullptr;
+}
+
+// The in-game menu's "Leave game" comes after the tick's walk of the
+// positional channels: the walk must not find the old game's channels in
+// the next one, where the music has taken their numbers.
+TEST(Session, LeavingForgetsThePositionalChannels) {
+  SessionRig r;
+  TWorld& w = *r.c.World;
+  w.InGame = true;
+  r.c.MenuMode = false;
+  const int shot = r.sound->Sample_Load(-1, "shot.ogg", audio::kModeLoop);
+  const int channel = r.sound->PlaySound(-1, shot);
+  ASSERT_GE(channel, 0);
+  w.SoundChannels.push_back(TChannelProp{channel, 1, 1.0, 0, 100000, 100000});  // far off
+
+  LeaveGame(r.c);
+
+  EXPECT_TRUE(w.SoundChannels.empty());
+  EXPECT_EQ(r.c.MusicChannel, channel);
+  RefreshSoundChannels(w);
+  EXPECT_EQ(r.sound->channels.at(channel).volume, 90);
 }
 
 TEST(Session, LeavingWithoutAServerWaitsForNothing) {
