@@ -147,6 +147,7 @@ void LeaveGame(TClient& c) {
   w.SoundChannels.clear();
   if (c.CdTrack >= 0 && c.Sound && c.Sound->CD_GetTrack(0) > 0) c.Sound->CD_Stop(0);
   c.CdTrack = -1;
+  c.Mp3Index = -1;
   PlayMusic(c, c.Base + "/Music/menu.ogg");
   c.InGameMenuOpen = false;
   if (c.Menus) c.Menus->LeaveGameFinished();

@@ -65,6 +65,7 @@ TEST(Session, LeavingWaitsABoundedTimeAndRestartsTheMenuMusic) {
   r.c.MenuMode = false;
   w.Match.MyId = 1234;
   r.c.CdTrack = 2;
+  r.c.Mp3Index = 1;
   // A weapon loop sound that is playing.
   const int loop = r.sound->Sample_Load(-1, "loop.ogg", audio::kModeLoop);
   w.Match.LoopSounds[3].Channel = r.sound->PlaySound(-1, loop);
@@ -81,6 +82,7 @@ TEST(Session, LeavingWaitsABoundedTimeAndRestartsTheMenuMusic) {
   EXPECT_TRUE(r.c.MenuMode);
   EXPECT_FALSE(r.c.InGameMenuOpen);
   EXPECT_EQ(r.c.CdTrack, -1);
+  EXPECT_EQ(r.c.Mp3Index, -1);  // the menu music replaces the user's own
   EXPECT_EQ(w.Match.LoopSounds[3].Channel, -1);
   // Every sound stopped, then the menu music alone, looping at the music volume.
   EXPECT_TRUE(r.Logged("Stream_Open " + r.fx.Root() + "/Music/menu.ogg 2"));
