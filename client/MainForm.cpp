@@ -42,7 +42,8 @@ class TFormConsoleHooks final : public TConsoleHooks {
   void SetGamePort(const std::string& text) override { form_.Menus().SetJoinField(menu::kJoinGamePort, text); }
   std::string InfoPort() override { return form_.Menus().JoinField(menu::kJoinInfoPort); }
   void SetInfoPort(const std::string& text) override { form_.Menus().SetJoinField(menu::kJoinInfoPort, text); }
-  void SetNameEdits(const std::string& name) override { form_.Client().PlayerName = name; }
+  // The boxes, not only the stored name: the join and the program's end read the boxes.
+  void SetNameEdits(const std::string& name) override { form_.Menus().SetNameBoxes(name); }
   int32_t SkinCount() override { return int32_t(form_.Client().Assets.SkinNames.size()); }
   void SetFontScale(int32_t scale) override { form_.PFont.SetScale(scale); }
   void JoinServer() override {

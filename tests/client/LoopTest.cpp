@@ -4,6 +4,7 @@
 #include "GameFolder.h"
 #include "client/Console.h"
 #include "client/Menus.h"
+#include "platform/os/IniFile.h"
 #include "platform/sound/RecordingSound.h"
 #include "world/Geometry.h"
 
@@ -322,4 +323,19 @@ TEST_F(Loop, AWaitPassLeavesKeysForTheLoop) {
   quit.type = SDL_QUIT;
   Push(quit);
   EXPECT_FALSE(form().WaitPass());
+}
+
+// RENAME shows the new name in both name boxes: the join takes it from
+// there, and the program's end writes it back to "user.ini".
+TEST_F(Loop, RenameFillsTheNameBoxesAndOutlastsTheProgram) {
+  form().Console().ExecuteConsoleCommand("rename Zed", false);
+  const TMEdit* join = form().Menus().JoinWindow.Edit(menu::kJoinName);
+  const TMEdit* local = form().Menus().LocalGameWindow.Edit(menu::kLocalName);
+  ASSERT_NE(join, nullptr);
+  ASSERT_NE(local, nullptr);
+  EXPECT_EQ(join->Text, "Zed");
+  EXPECT_EQ(local->Text, "Zed");
+  EXPECT_EQ(c().PlayerName, "Zed");
+  form().FormDestroy();
+  EXPECT_EQ(os::IniFile(g.Path("Config/user.ini")).ReadString("Player", "name", ""), "Zed");
 }
