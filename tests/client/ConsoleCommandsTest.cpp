@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ConsoleRig.h"
 #include "platform/os/IniFile.h"
+#include "platform/sound/RecordingSound.h"
 #include "world/Codec.h"
 #include "world/Messages.h"
 
@@ -200,6 +202,38 @@ TEST(ConsoleCommands, CommandBindings) {
   r.console.FreeKeyBindings();
   EXPECT_TRUE(r.console.Bindings.CommandBindings.empty());
   EXPECT_EQ(r.hooks.calls, std::vector<std::string>{"forget password"});
+}
+
+// The music plays on at the new volume; without sound nothing is played.
+TEST(ConsoleCommands, MusicVolumeRestartsTheMusic) {
+  for (const bool soundOn : {true, false}) {
+    SCOPED_TRACE(soundOn);
+    ConsoleRig r;
+    auto owned = std::make_unique<audio::RecordingSound>();
+    audio::RecordingSound& s = *owned;
+    s.Init(44100, 32, 0);
+    r.c.Sound = std::move(owned);
+    r.c.SoundOn = soundOn;
+    r.c.MusicStream = s.Stream_Open("music.ogg", audio::kModeLoop);
+    r.c.MusicChannel = s.Stream_PlayEx(audio::kFreeChannel, r.c.MusicStream, false);
+    s.log.clear();
+    EXPECT_EQ(r.Run("musicvol 77"), (Lines{{"Music volume set to 77.", W}}));
+    EXPECT_EQ(r.c.MusicVolume, 77);
+    EXPECT_EQ(r.c.Config.MusicVolume, 77);
+    EXPECT_TRUE(r.ConfigSaved());
+    if (!soundOn) {
+      EXPECT_TRUE(s.log.empty());
+      continue;
+    }
+    ASSERT_GE(s.log.size(), 2u);
+    EXPECT_EQ(s.log[0], "Stream_Stop " + std::to_string(r.c.MusicStream));
+    ASSERT_EQ(s.channels.count(r.c.MusicChannel), 1u);
+    const auto& ch = s.channels.at(r.c.MusicChannel);
+    EXPECT_EQ(ch.source, r.c.MusicStream);
+    EXPECT_EQ(ch.volume, 77);
+    EXPECT_FALSE(ch.paused);
+    EXPECT_EQ(s.channels.size(), 1u);
+  }
 }
 
 TEST(ConsoleCommands, ChatGoesThroughTheGameConnection) {
