@@ -512,9 +512,9 @@ void GameTick(TWorld& w) {
     UpdateFlag(w, m.Flags[1]);
   }
 
+  // Free slots too: one that ended in this tick lets go of its flight sound.
   for (auto& shots : m.Projectiles)
-    for (auto& p : shots)
-      if (!p.Free) UpdateProjectile(w, p);
+    for (auto& p : shots) UpdateProjectile(w, p);
 
   Camera(w);
   const float prevX = m.PrevCameraX, prevY = m.PrevCameraY;

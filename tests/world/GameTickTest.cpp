@@ -7,6 +7,7 @@
 
 #include "FakeServices.h"
 #include "MapFixture.h"
+#include "platform/base/Numbers.h"
 #include "world/Codec.h"
 #include "world/GameTick.h"
 #include "world/LocalMatch.h"
@@ -213,6 +214,59 @@ TEST(GameTick, MovementSoundWithoutChannelStaysNone) {
   p.VelX = 20;
   r.Ticks(1);
   EXPECT_EQ(p.MoveSoundChannel, -1);
+}
+
+TEST(GameTick, NightVisionDrainsAndRefills) {
+  struct Case {
+    bool on;
+    int32_t battery;
+    bool onAfter;
+    int32_t batteryAfter;
+  };
+  for (const Case c : {Case{true, 0, false, 0}, Case{true, 5, true, 4}, Case{false, 0, false, 1},
+                       Case{false, 799, false, 800}, Case{false, 800, false, 800}}) {
+    SCOPED_TRACE(testing::Message() << c.on << " " << c.battery);
+    TickRig r;
+    ASSERT_TRUE(r.StartLocal("DM_One", false, 0));
+    r.w->Match.NoctoOn = c.on;
+    r.w->Match.NoctoBattery = c.battery;
+    r.Ticks(1);
+    EXPECT_EQ(r.w->Match.NoctoOn, c.onAfter);
+    EXPECT_EQ(r.w->Match.NoctoBattery, c.batteryAfter);
+  }
+}
+
+// Taken in tick 1, present again at the end of tick 200: 200 ticks in which
+// nobody can take it.
+TEST(GameTick, ATakenPowerUpIsGoneFor200Ticks) {
+  TickRig r;
+  ASSERT_TRUE(r.StartLocal("DM_One", false, 0));
+  TPlayer& p = r.w->Match.Players[0];
+  p.Health = 50;
+  for (TPowerUpSlot& pu : r.w->Map.PowerUps) pu = TPowerUpSlot{};
+  TPowerUpSlot& medkit = r.w->Map.PowerUps[4];
+  medkit = {Trunc(p.X), Trunc(p.Y), 0, 0, 1};
+  r.Ticks(1);
+  EXPECT_EQ(p.Health, 75);
+  EXPECT_EQ(medkit.Present, 0);
+  r.Ticks(198);
+  EXPECT_EQ(medkit.Present, 0);
+  r.Ticks(1);
+  EXPECT_EQ(medkit.Present, 1);
+}
+
+// A shot that ended since the last tick still holds its flight sound; the
+// tick's walk over every slot stops it.
+TEST(GameTick, EndedShotsLetGoOfTheirFlightSound) {
+  TickRig r;
+  ASSERT_TRUE(r.StartLocal("DM_One", false, 0));
+  r.sound.channels[40] = {};
+  TProjectile& shot = r.w->Match.Projectiles[3][7];
+  shot.Free = 1;
+  shot.Channel = 40;
+  r.Ticks(1);
+  EXPECT_EQ(shot.Channel, -1);
+  EXPECT_FALSE(r.sound.channels[40].playing);
 }
 
 TEST(GameTick, PickupsTakeOnlyKnownTypes) {
