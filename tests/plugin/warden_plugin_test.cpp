@@ -81,6 +81,38 @@ TEST_F(WardenPlugin, VerInfoIsTheVersionTextByteForByte) {
   EXPECT_EQ(info[kVersion.size() + 1], 0xAA) << "wrote past the text";
 }
 
+TEST_F(WardenPlugin, HostBuffersMayBeFullSharedOrMissing) {
+  // A full 255-character line is read to its last byte and no further.
+  std::string full = "admin, czesc ";
+  full.resize(255, 'x');
+  Buffer line = Counted(full), command = Counted("junk"), reply = Counted("junk");
+  Lib().answer(line.data(), 0, command.data(), reply.data());
+  EXPECT_EQ(Text(command), "");
+  EXPECT_THAT(Text(reply), AnyOfArray(kGreeting));
+
+  // One buffer as both line and reply: the line is read before the reply lands.
+  Buffer shared = Counted("admin, czesc");
+  Lib().answer(shared.data(), 0, command.data(), shared.data());
+  EXPECT_THAT(Text(shared), AnyOfArray(kGreeting));
+
+  // One buffer as both line and command.
+  Lib().resetStatus(5, 0, 2);
+  shared = Counted("kurwa");
+  Lib().answer(shared.data(), 5, shared.data(), reply.data());
+  EXPECT_EQ(Text(shared), "kick 5");
+  EXPECT_THAT(Text(reply), AnyOfArray(kWarning));
+
+  // Missing buffers are skipped; a missing line is an empty one.
+  command = Counted("junk");
+  reply = Counted("junk");
+  Lib().answer(nullptr, 0, command.data(), reply.data());
+  EXPECT_EQ(Text(command), "");
+  EXPECT_EQ(Text(reply), "");
+  line = Counted("admin, czesc");
+  Lib().answer(line.data(), 0, nullptr, nullptr);
+  Lib().verInfo(nullptr);
+}
+
 struct Reset {
   int index, kind, value;
 };
