@@ -5,6 +5,7 @@
 
 #include "client/Client.h"
 #include "media/BitmapFont.h"
+#include "media/MediaInput.h"
 #include "media/QuadD3D.h"
 #include "platform/base/Numbers.h"
 #include "render/ImageBank.h"
@@ -50,4 +51,12 @@ TFrameResult DrawGameFrame(TRenderer& r, const TClient& c, int32_t frameRate, bo
   in.ChatTeam = c.ChatTeam;
   in.ChatLine = c.ChatLine;
   return RenderFrame(r, in);
+}
+
+bool ScoreTableKeyHeld(const TClient& c) {
+  const TInputDevices* in = c.Input;
+  if (!in || !in->Initialized()) return false;
+  const int32_t key = c.Config.Keys[size_t(TAction::OpenScoreTable)];
+  const bool known = (key >= 1 && key <= 255) || (key >= -3 && key <= -1);
+  return known && in->KeyDown(key);
 }

@@ -23,3 +23,7 @@ void DrawLoadingFrame(TClient& c, const std::string& MapName);
 // the screen effects and the head-up display, with what only the client
 // knows (HUD scale, frame rate, the score-table key).
 TFrameResult DrawGameFrame(TRenderer& r, const TClient& c, int32_t frameRate, bool scoreTableHeld);
+
+// The score-table key of the settings is down: a key code or a mouse button
+// (-1..-3); false without input devices or for any other stored code.
+bool ScoreTableKeyHeld(const TClient& c);

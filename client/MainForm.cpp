@@ -667,9 +667,7 @@ void TMainForm::LoopRender(TFrameTimer&) {
   } else {
     if (c_.MenuMode) DrawMenus();
     if (c_.World->InGame && renderer_) {
-      const int32_t key = c_.Config.Keys[size_t(TAction::OpenScoreTable)];
-      const bool scores = Input.Initialized() && key >= 1 && key <= 255 && Input.KeyDown(key);
-      const TFrameResult f = DrawGameFrame(*renderer_, c_, Loop.FrameRate(), scores);
+      const TFrameResult f = DrawGameFrame(*renderer_, c_, Loop.FrameRate(), ScoreTableKeyHeld(c_));
       // The sniper scope keeps the cursor at the screen's edge.
       if (f.MoveCursor) {
         c_.CursorX = f.CursorX;

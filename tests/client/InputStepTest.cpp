@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "client/Frames.h"
 #include "client/MainForm.h"
 #include "client/WorldServices.h"
 
@@ -163,6 +164,50 @@ TEST_F(TickInput, TheWorldReadsThroughTheClientsInput) {
   EXPECT_TRUE(w.KeyDown(17));
   c.Input = nullptr;
   EXPECT_FALSE(w.KeyDown(17));
+}
+
+// The score table opens on its bound key, and a mouse button may be bound;
+// a stored code that names neither opens it never.
+TEST_F(TickInput, TheScoreTableKeyMayBeAMouseButton) {
+  struct Row {
+    int32_t key;
+    bool mouse;
+    int sdl;  // scan code or mouse button pressed
+    bool held;
+  } rows[] = {
+      {15, false, SDL_SCANCODE_TAB, true},   {-1, true, SDL_BUTTON_LEFT, true},
+      {-2, true, SDL_BUTTON_MIDDLE, true},   {-3, true, SDL_BUTTON_RIGHT, true},
+      {-3, true, SDL_BUTTON_LEFT, false},    {-4, true, SDL_BUTTON_LEFT, false},
+      {0, false, SDL_SCANCODE_TAB, false},   {256, false, SDL_SCANCODE_TAB, false},
+  };
+  auto press = [&](const Row& r, bool down) {
+    SDL_Event e{};
+    if (r.mouse) {
+      e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.button = uint8_t(r.sdl);
+    } else {
+      e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.keysym.scancode = SDL_Scancode(r.sdl);
+    }
+    Push(e);
+    Tick();
+  };
+  for (const Row& r : rows) {
+    c.Config.Keys[size_t(TAction::OpenScoreTable)] = r.key;
+    press(r, true);
+    EXPECT_EQ(ScoreTableKeyHeld(c), r.held) << r.key << " " << r.sdl;
+    press(r, false);
+    EXPECT_FALSE(ScoreTableKeyHeld(c)) << r.key << " " << r.sdl;
+  }
+  // Released devices (the console is open) hold nothing.
+  c.Config.Keys[size_t(TAction::OpenScoreTable)] = -1;
+  press(rows[1], true);
+  in.Finalize();
+  EXPECT_FALSE(ScoreTableKeyHeld(c));
+  c.Input = nullptr;
+  EXPECT_FALSE(ScoreTableKeyHeld(c));
+  c.Input = &in;
+  ASSERT_EQ(in.Initialize(), 0);
 }
 
 }  // namespace
