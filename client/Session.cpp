@@ -98,7 +98,9 @@ void LeaveGame(TClient& c) {
   }
   w.InGame = false;
   c.MenuMode = true;
-  if (w.Recording || w.PlayingBack || w.Replay.DemoFile) StopReplay(w);
+  // A recording made while a replay plays: both end.
+  if (w.Recording || w.Replay.DemoFile) StopReplay(w);
+  if (w.PlayingBack) StopReplay(w);
   // Whoever leaves (the in-game menu, the console, a lost server, a replay's
   // end), the join button is busy until the game is let go.
   if (c.Menus) c.Menus->LeaveGameStarted();

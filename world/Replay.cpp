@@ -478,10 +478,11 @@ std::vector<TReplayLine> PlayReplay(TWorld& w, const std::string& name) {
   std::array<TPlayerListEntry, kMaxPlayers> list;
   if (count == kMaxPlayers)
     for (auto& e : list) ReadPlayerListEntry(r, e);
-  r.I32();  // the game type again
+  // The game type comes twice; the second is the one that stays.
+  const int32_t gameTypeAgain = r.I32();
   const bool sound = r.Ok() && os::IsPlainName(map) && Finite(scaleX) && scaleX > 0 && Finite(scaleY) &&
                      scaleY > 0 && localSlot >= -1 && localSlot < kMaxPlayers && gameType >= 0 && gameType <= 2 &&
-                     count == kMaxPlayers;
+                     gameTypeAgain >= 0 && gameTypeAgain <= 2 && count == kMaxPlayers;
   if (!sound) {
     lines.push_back(failed);
     return lines;
@@ -507,7 +508,7 @@ std::vector<TReplayLine> PlayReplay(TWorld& w, const std::string& name) {
   TMatchState& m = w.Match;
   for (auto& p : m.Players) p.Absent = 1;
   m.LocalSlot = localSlot;
-  w.GameType = gameType;
+  w.GameType = gameTypeAgain;
   m.PlayerList = list;
   m.ActiveSlots = kMaxPlayers;
   lines.push_back({"Started playing!", kWhite});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "MapFixture.h"
 #include "client/Menus.h"
@@ -8,6 +9,7 @@
 #include "client/WorldServices.h"
 #include "platform/sound/RecordingSound.h"
 #include "world/NetApply.h"
+#include "world/Replay.h"
 #include "world/Sound.h"
 
 namespace {
@@ -252,4 +254,31 @@ TEST(Session, AStartRecordsTheWindowsChoice) {
   EXPECT_EQ(r.c.LocalGameWindow.SelectedMap, "DM_Sample");
   EXPECT_EQ(r.c.LocalGameWindow.BotCount, "1");
   EXPECT_EQ(r.c.World->Services.FrontEnd->SelectedLocalMap(), "DM_Sample");
+}
+
+// A recording made while a replay plays: leaving ends both, and keeps the
+// recording.
+TEST(Session, LeavingEndsAReplayAndItsRecording) {
+  SessionRig r;
+  r.fx.WriteSampleMap("DM_Sample");
+  r.fx.WriteWaterFrames();
+  TLocalGameSetup s;
+  s.SelectedMap = "DM_Sample";
+  s.BotCount = "1";
+  ASSERT_TRUE(StartLocalGame(r.c, s));
+  TWorld& w = *r.c.World;
+  ASSERT_EQ(RecReplay(w, "first").Text, "Started recording!");
+  RecordEndOfTick(w);
+  RecordEndOfTick(w);
+  ASSERT_EQ(StopReplay(w).Text, "Recording stopped.");
+  ASSERT_EQ(PlayReplay(w, "first").back().Text, "Started playing!");
+  ASSERT_TRUE(w.InGame);
+  ASSERT_EQ(RecReplay(w, "second").Text, "Started recording!");
+
+  LeaveGame(r.c);
+
+  EXPECT_FALSE(w.Recording);
+  EXPECT_FALSE(w.PlayingBack);
+  EXPECT_TRUE(w.Replay.ReplayData.empty());
+  EXPECT_TRUE(std::filesystem::exists(r.fx.Path("Replays/second.rep")));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -23,16 +24,52 @@ struct ReplayRig {
     w->Services.FrontEnd = &front;
     fx.WriteWaterFrames();
     fx.WriteSampleMap("CTF_Rep");
+    fx.WriteSampleMap("DM_Rep");
     fx.Write("Bin/botnicks.txt", "Ann\nBob\n");
   }
-  bool Start() {
+  bool Start(const std::string& map = "CTF_Rep") {
     TLocalGameSetup s;
-    s.SelectedMap = "CTF_Rep";
+    s.SelectedMap = map;
     s.BotCount = "1";
     s.PlayerName = "Me";
     return StartLocalGame(*w, s);
   }
 };
+
+// The record types of each tick of a replay file, after its header.
+std::vector<std::vector<uint8_t>> TicksOf(const std::string& file) {
+  auto i32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (int k = 3; k >= 0; --k) v = v << 8 | uint8_t(file.at(at + size_t(k)));
+    return int32_t(v);
+  };
+  size_t at = 4 + size_t(i32(0)) + 4 + 4 + 1 + 4 + 4 + 4 + 32 * 44 + 4;
+  std::vector<std::vector<uint8_t>> ticks(1);
+  while (at < file.size()) {
+    const uint8_t type = uint8_t(file[at++]);
+    if (type == recEndOfTick) {
+      ticks.emplace_back();
+      continue;
+    }
+    ticks.back().push_back(type);
+    switch (type) {
+      case recShot: at += 28; break;
+      case recPlayerState: at += 40; break;
+      case recRedFlag: case recBlueFlag: at += 32; break;
+      case recPlayerStatus: at += 16; break;
+      case recPlayerName: at += 72; break;
+      case recMatchEnd: at += 4 + size_t(i32(at)) + 4 + 32 * 44; break;
+      case recKillStreak: at += 4; break;
+      case recCentreMessage: at += 4 + size_t(i32(at)) + 4; break;
+      case recJump: at += 8; break;
+      default: break;
+    }
+  }
+  EXPECT_EQ(at, file.size());
+  EXPECT_TRUE(ticks.back().empty());  // the file ends with a tick's end mark
+  ticks.pop_back();
+  return ticks;
+}
 
 }  // namespace
 
@@ -87,6 +124,9 @@ TEST(Replay, RecordsRoundTrip) {
   m.PlayerList[1].Score = 9;
   RecordMatchEnd(w);
   RecordEndOfTick(w);
+  m.CentreText.clear();  // an empty centre message clears the text
+  RecordCentreMessage(w);
+  RecordEndOfTick(w);
   RecordEndOfTick(w);
   ASSERT_EQ(StopReplay(w).Text, "Recording stopped.");
 
@@ -116,7 +156,9 @@ TEST(Replay, RecordsRoundTrip) {
   EXPECT_EQ(m.Flags[1].Carrier, 1000);
   EXPECT_EQ(m.Flags[1].Padding, (std::array<uint8_t, 3>{1, 2, 3}));
   EXPECT_EQ(m.PlayerList[1].Score, 9);
-  // The second tick's end mark is the file's last byte: playback ends.
+  ASSERT_TRUE(PlayBackTick(w));
+  EXPECT_EQ(m.CentreText, "");
+  // The third tick's end mark is the file's last byte: playback ends.
   EXPECT_FALSE(PlayBackTick(w));
   EXPECT_FALSE(w.PlayingBack);
 }
@@ -164,5 +206,67 @@ TEST(Replay, DamagedFilesEndPlayback) {
       ASSERT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y));
       ASSERT_LT(p.Weapon, 10);
     }
+  }
+}
+
+// A capture-the-flag replay carries both flags in every tick, a free-for-all
+// none; every present player's state is in every tick.
+TEST(Replay, EveryTickCarriesThePlayersAndTheFlagsOfItsGame) {
+  for (const char* map : {"CTF_Rep", "DM_Rep"}) {
+    SCOPED_TRACE(map);
+    ReplayRig r;
+    ASSERT_TRUE(r.Start(map));
+    ASSERT_EQ(RecReplay(*r.w, "m").Text, "Started recording!");
+    for (int32_t t = 0; t < 30; ++t) RunMatchTick(*r.w);
+    ASSERT_EQ(StopReplay(*r.w).Text, "Recording stopped.");
+    const auto ticks = TicksOf(r.fx.Read("Replays/m.rep"));
+    ASSERT_EQ(ticks.size(), 30u);
+    const bool ctf = std::string(map).rfind("CTF_", 0) == 0;
+    for (const auto& tick : ticks) {
+      EXPECT_EQ(std::count(tick.begin(), tick.end(), recPlayerState), 2);
+      EXPECT_EQ(std::count(tick.begin(), tick.end(), recRedFlag), ctf ? 1 : 0);
+      EXPECT_EQ(std::count(tick.begin(), tick.end(), recBlueFlag), ctf ? 1 : 0);
+      if (ctf) {
+        ASSERT_GE(tick.size(), 2u);
+        EXPECT_EQ(tick[tick.size() - 2], recRedFlag);  // the flags close the tick
+        EXPECT_EQ(tick.back(), recBlueFlag);
+      }
+    }
+  }
+}
+
+// The header names the game type twice: the second stays, and each must be
+// a game type.
+TEST(Replay, TheHeadersSecondGameTypeStays) {
+  ReplayRig r;
+  ASSERT_TRUE(r.Start());
+  TWorld& w = *r.w;
+  ASSERT_EQ(RecReplay(w, "h").Text, "Started recording!");
+  RecordEndOfTick(w);
+  RecordEndOfTick(w);
+  ASSERT_EQ(StopReplay(w).Text, "Recording stopped.");
+  const std::string good = r.fx.Read("Replays/h.rep");
+  const size_t first = 4 + 7 + 4 + 4 + 1 + 4, second = first + 4 + 4 + 32 * 44;
+  struct Case {
+    int8_t first, second;
+    int32_t gameType;  // -1: refused
+  } cases[] = {{2, 2, 2}, {2, 1, 1}, {0, 2, 2}, {2, 3, -1}, {-1, 2, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.first) << " " << int(c.second));
+    std::string file = good;
+    for (size_t k = 0; k < 4; ++k) {
+      file[first + k] = char(k == 0 ? c.first : (c.first < 0 ? -1 : 0));
+      file[second + k] = char(k == 0 ? c.second : (c.second < 0 ? -1 : 0));
+    }
+    r.fx.Write("Replays/t.rep", file);
+    const auto lines = PlayReplay(w, "t");
+    if (c.gameType < 0) {
+      EXPECT_EQ(lines.back().Text, "Could not open the file.");
+      EXPECT_FALSE(w.PlayingBack);
+      continue;
+    }
+    ASSERT_EQ(lines.back().Text, "Started playing!");
+    EXPECT_EQ(w.GameType, c.gameType);
+    StopReplay(w);
   }
 }
