@@ -100,8 +100,9 @@ int RunGame(StartupState& st, StartupServices& svc, const TRunOptions& o) {
     client.Net = &net;
     client.PumpSockets = [&net] { net.Poll(); };
     TClientLobbyFrontEnd lobbyFront(form);
-    TLobby lobby(net, lobbyFront, *o.Clock, client.World->Services.Random(),
-                 ReadLobbySettings(os::IniFile(client.Base + "/Config/user.ini")));
+    TLobbySettings lobbySettings = ReadLobbySettings(os::IniFile(client.Base + "/Config/user.ini"));
+    lobbySettings.GameFolder = client.Base;  // the browser reads map folders there
+    TLobby lobby(net, lobbyFront, *o.Clock, client.World->Services.Random(), std::move(lobbySettings));
     client.Lobby = &lobby;
     client.LocalIpText = GetLocalIP();
     if (!form.FormCreate()) return 1;

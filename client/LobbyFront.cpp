@@ -27,9 +27,24 @@ void TClientLobbyFrontEnd::SetBrowserShown(bool shown) { c_.BrowserShown = shown
 bool TClientLobbyFrontEnd::WaitPass() { return form_.WaitPass(); }
 
 void ShowLobbyLists(TMenus& menus, TLobby& lobby) {
-  const TBrowserState& b = lobby.Browser();
-  if (TMStrLst* rows = menus.BrowserWindow.List(menu::kBrowserRows)) rows->Items = b.Rows;
-  if (TMStrLst* info = menus.BrowserWindow.List(menu::kBrowserInfo)) info->Items = b.Info;
+  TBrowserState& b = lobby.Browser();
+  TMStrLst* rows = menus.BrowserWindow.List(menu::kBrowserRows);
+  TMStrLst* info = menus.BrowserWindow.List(menu::kBrowserInfo);
+  if (rows) rows->Items = b.Rows;
+  if (info) info->Items = b.Info;
+  if (b.ViewChanged) {
+    b.ViewChanged = false;
+    if (rows) {
+      rows->Selected = b.Selected;
+      rows->First = b.FirstVisible;
+    }
+    if (info) info->First = b.InfoFirstVisible;
+    const TMapShow show = menus.MapShow();
+    if (b.Preview.empty())
+      menus.Preview.Unload();
+    else
+      menus.Preview.ShowFile(show.Device, b.Preview, show.Format);
+  }
   const TIrcLobbyState& irc = lobby.Irc();
   if (TMStrLst* chat = menus.JoinWindow.List(menu::kJoinLobbyLines)) chat->Items = irc.Chat;
   if (TMStrLst* users = menus.JoinWindow.List(menu::kJoinLobbyUsers)) users->Items = irc.Users;

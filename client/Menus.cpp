@@ -145,6 +145,7 @@ void TMenus::BuildJoin() {
   const TLangText& L = c_.LangText;
   auto act = [this](void (TMenus::*f)()) { return [this, f](TGuiWindow&, int32_t) { (this->*f)(); }; };
   auto net = [this](void (TMenuNet::*f)()) { return [this, f](TGuiWindow&, int32_t) { (net_.*f)(); }; };
+  auto faded = [this](void (TMenuNet::*f)()) { return [this, f](TGuiWindow&, int32_t) { FadeToNet(f); }; };
   JoinWindow.Widgets = {
       Panel(0, 0, 300, 280, L[11]),
       Button(60, 30, 120, L[12], net(&TMenuNet::JoinServer)),
@@ -157,7 +158,7 @@ void TMenus::BuildJoin() {
       Panel(0, 284, 300, 196, L[17]),
       Button(138, 300, 120, L[18], act(&TMenus::NextSkin)),
       List(138, 343, 7, false),
-      Button(60, 210, 200, L[19], net(&TMenuNet::ShowBrowser)),
+      Button(60, 210, 200, L[19], faded(&TMenuNet::ShowBrowser)),
       Edit(160, 120, "22091"),
       Label(60, 120, L[20]),
       Edit(160, 150, "22115"),
@@ -211,10 +212,11 @@ void TMenus::BuildLocalGame() {
 void TMenus::BuildBrowser() {
   const TLangText& L = c_.LangText;
   auto net = [this](void (TMenuNet::*f)()) { return [this, f](TGuiWindow&, int32_t) { (net_.*f)(); }; };
+  auto faded = [this](void (TMenuNet::*f)()) { return [this, f](TGuiWindow&, int32_t) { FadeToNet(f); }; };
   BrowserWindow.Widgets = {
       Panel(0, 0, 640, 480, L[7]),
-      Button(20, 450, 120, L[8], net(&TMenuNet::BrowserUseServer)),
-      Button(160, 450, 120, L[9], net(&TMenuNet::BrowserBack)),
+      Button(20, 450, 120, L[8], faded(&TMenuNet::BrowserUseServer)),
+      Button(160, 450, 120, L[9], faded(&TMenuNet::BrowserBack)),
       List(5, 60, 15, true, wkListTall),
       Button(300, 450, 120, L[10], net(&TMenuNet::BrowserRefresh)),
       List(430, 172, 10, false),
@@ -453,6 +455,12 @@ void TMenus::OpenSite(const std::string& address) {
 void TMenus::OpenLeagueSite() { OpenSite(Links.LeagueSite); }
 void TMenus::OpenPartnerSite() { OpenSite(Links.PartnerSite); }
 void TMenus::OpenMakerSite() { OpenSite(Links.MakerSite); }
+
+// The browser's window changes: their action runs when the fade passes 0.
+void TMenus::FadeToNet(void (TMenuNet::*action)()) {
+  c_.FadeCounter = -15;
+  c_.PendingMenuAction = [this, action] { (net_.*action)(); };
+}
 
 void TMenus::ShowMainMenu() {
   c_.FadeCounter = -15;

@@ -183,6 +183,9 @@ class TMenus {
   void ShowMainMenu();
   void ShowLocalGame();
   void ShowJoin();
+  void FadeToNet(void (TMenuNet::*action)());
+  // Where the preview picture is loaded.
+  TMapShow MapShow();
   void QuitGame();
   void NextSkin();
   void CyclePreferredTeam();
@@ -202,7 +205,6 @@ class TMenus {
   void ShowTeamCaptions();
   void OpenSite(const std::string& address);
   void JoinTeam(int32_t team, int32_t line);
-  TMapShow MapShow();
 
   TClient& c_;
   TMenuHost& host_;

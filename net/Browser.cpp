@@ -136,6 +136,7 @@ void TLobby::Impl::ResetBrowserView() {
   BrowserState.Preview.clear();
   BrowserState.Info.clear();
   BrowserState.InfoFirstVisible = 0;
+  BrowserState.ViewChanged = true;
 }
 
 bool TLobby::Impl::RefreshServerList() {
@@ -222,6 +223,7 @@ void TLobby::Impl::SelectServerRow(int32_t row) {
   b.Info.clear();
   b.InfoFirstVisible = 0;
   b.Preview.clear();
+  b.ViewChanged = true;
   // The header row names no server.
   if (row == 0 || size_t(row) >= RowRecords.size()) return;
   TLobbyRecord r;

@@ -41,6 +41,9 @@ struct TBrowserState {
   std::vector<std::string> Info;  // the selected server's lines
   int32_t InfoFirstVisible = 0;
   std::string Preview;  // the selected server's map picture; empty: none
+  // Set when the lobby moved the selection, a scroll or the picture: the
+  // window takes them over once (its own clicks and scrolls stand otherwise).
+  bool ViewChanged = false;
 };
 
 // The join window's chat lobby.

@@ -19,6 +19,7 @@
 #include "net/NetGame.h"
 #include "platform/os/Clock.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/Paths.h"
 #include "world/World.h"
 
 namespace {
@@ -464,15 +465,47 @@ TEST(Menus, NetworkButtonsReachTheirHooks) {
   MenuRig r;
   r.c.MainMenuShown = false;
   r.Press(r.menus.JoinWindow, 11);
+  r.Ticks(29);  // the fade out, its action, the fade in
   TMEdit& line = *r.menus.JoinWindow.Edit(20);
   line.Focused = true;
   r.menus.MenuKeyPress('\r');
   r.c.BrowserShown = true;
-  for (int32_t b : {1, 2, 4}) r.Press(r.menus.BrowserWindow, b);
+  for (int32_t b : {1, 2, 4}) {
+    r.Press(r.menus.BrowserWindow, b);
+    r.Ticks(29);
+  }
   r.menus.BrowserWindow.List(3)->Items = {"|Name|Map", "|A|DM_A", "|B|DM_B"};
   r.menus.BrowserWindow.OnListClick(r.menus.BrowserWindow, 3, 2);
   EXPECT_EQ(r.menus.BrowserWindow.List(3)->Selected, 2);
   EXPECT_EQ(r.net.calls, (std::vector<std::string>{"browser", "lobby line", "use", "back", "refresh", "row 2"}));
+}
+
+// The browser's open, use and back run when the fade passes 0; its refresh at once.
+TEST(Menus, BrowserWindowChangesFade) {
+  const struct {
+    const char* call;
+    bool fromBrowser;
+    int32_t button;
+  } cases[] = {{"browser", false, 11}, {"use", true, 1}, {"back", true, 2}, {"refresh", true, 4}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.call);
+    MenuRig r;
+    r.c.MainMenuShown = false;
+    r.c.BrowserShown = k.fromBrowser;
+    r.Press(k.fromBrowser ? r.menus.BrowserWindow : r.menus.JoinWindow, k.button);
+    const bool fades = std::string(k.call) != "refresh";
+    if (!fades) {
+      EXPECT_EQ(r.c.FadeCounter, 15);
+      EXPECT_EQ(r.net.calls, std::vector<std::string>{k.call});
+      continue;
+    }
+    EXPECT_EQ(r.c.FadeCounter, -14);
+    r.Ticks(13);
+    EXPECT_TRUE(r.net.calls.empty());
+    r.Ticks(1);
+    EXPECT_EQ(r.c.FadeCounter, 0);
+    EXPECT_EQ(r.net.calls, std::vector<std::string>{k.call});
+  }
 }
 
 TEST(Menus, ShellCallsOfTheMainMenu) {
@@ -644,4 +677,34 @@ TEST(Menus, TheLobbysListsShowInTheWindows) {
   EXPECT_EQ(r.menus.BrowserWindow.List(menu::kBrowserInfo)->Items, std::vector<std::string>{"info"});
   ASSERT_NE(r.menus.JoinWindow.List(menu::kJoinLobbyUsers), nullptr);
   EXPECT_EQ(r.menus.JoinWindow.List(menu::kJoinLobbyUsers)->Items, lobby.Irc().Users);
+
+  // The window's own selection and scrolls stand until the lobby moves them:
+  // the server's picture comes, a refresh puts them back and takes it away.
+  fixture::RecordingRig rig(640, 480, KAV_GAME_DIR "/Fonts");
+  r.menus.Art.Graph = &rig.graph;
+  TBitmapEx picture;
+  picture.SetSize(192, 160, 24);
+  r.fx.Write("Texture/offline.bmp", picture.SaveBMP());
+  TMStrLst& rows = *r.menus.BrowserWindow.List(menu::kBrowserRows);
+  TMStrLst& info = *r.menus.BrowserWindow.List(menu::kBrowserInfo);
+  rows.Selected = 1;
+  rows.First = 1;
+  info.First = 1;
+  ShowLobbyLists(r.menus, lobby);
+  EXPECT_EQ(rows.Selected, 1);
+  EXPECT_EQ(rows.First, 1);
+  lobby.Browser().Selected = 1;
+  lobby.Browser().Preview = r.fx.Path("Texture/offline.bmp");
+  lobby.Browser().ViewChanged = true;
+  ShowLobbyLists(r.menus, lobby);
+  ASSERT_NE(r.menus.Preview.Image(), nullptr);
+  EXPECT_EQ(r.menus.Preview.Source(), os::ResolvePath(r.fx.Path("Texture/offline.bmp")));
+  lobby.RefreshBrowser();  // no lobby server: the list stays
+  ShowLobbyLists(r.menus, lobby);
+  EXPECT_EQ(rows.Items, lobby.Browser().Rows);
+  EXPECT_EQ(rows.Selected, -1);
+  EXPECT_EQ(rows.First, 0);
+  EXPECT_EQ(info.First, 0);
+  EXPECT_TRUE(info.Items.empty());
+  EXPECT_EQ(r.menus.Preview.Image(), nullptr);
 }
