@@ -234,6 +234,24 @@ TEST_F(RagdollTest, JointLimitsTakeMaximumBeforeMinimum) {
     EXPECT_NEAR(after - before, change, 1e-3) << c.what;
     EXPECT_NEAR(Distance(0, 0, a.VelX, a.VelY), c.u, 1e-4) << c.what;
   }
+
+  // With limits crossed both act: the pull measures the bend the push left
+  // (about 91.6 degrees here, not the 90 it started from).
+  TPlayer p;
+  p.Ragdoll[7].Link = {6, 8, -1, -1};
+  TRagdollPoint &j = p.Ragdoll[7], &a = p.Ragdoll[6], &b = p.Ragdoll[8];
+  j.X = 500, j.Y = 500, a.X = 500, a.Y = 470, b.X = 530, b.Y = 500;
+  const float before = Distance(a.X, a.Y, b.X, b.Y);
+  const double push = (180.0 - 90.0) / 150;
+  const float t = PointAngle(a.X, a.Y, b.X, b.Y);
+  const float ax = float(a.X - push * SinDeg(t)), ay = float(a.Y - push * CosDeg(t));
+  const float bx = float(b.X + push * SinDeg(t)), by = float(b.Y + push * CosDeg(t));
+  const float pushed = AngleDiff(PointAngle(j.X, j.Y, ax, ay), PointAngle(j.X, j.Y, bx, by));
+  ASSERT_GT(pushed, 91);
+  const double pull = std::fabs(10.0 / 150 - double(pushed) / 150);
+  ConstrainRagdollAngle(p, 6, 8, 7, 10, 180);
+  EXPECT_NEAR(Distance(a.X, a.Y, b.X, b.Y) - before, 2 * push - 2 * pull, 1e-3);
+  EXPECT_NEAR(Distance(0, 0, a.VelX, a.VelY), std::fabs(push - pull), 1e-4);
 }
 
 TEST_F(RagdollTest, StickRestoresTheRestLengthAndChecksItsPoints) {
