@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FakeServices.h"
 #include "MapFixture.h"
@@ -298,6 +299,71 @@ TEST(FireWeapon, AutomaticWeaponsKeepTheirLoopRunning) {
   Fire(*w, 6);
   EXPECT_EQ(w->Match.LoopSounds[0].Ticks, 16);
   EXPECT_EQ(UsedSlots(*w), 4);
+}
+
+// Every weapon's sounds: near or loop (at the shot point, weapons 7 and 9 at
+// the shooter), far (at the listener), reload and flight, with their owners.
+TEST(FireWeapon, EachWeaponIsHeardFromItsTable) {
+  struct Heard {
+    int32_t id, owner, x;
+    bool operator==(const Heard&) const = default;
+  };
+  constexpr int32_t kShooter = 1004, kListener = 1001, kFlight = 1033 + 3 * 24;
+  constexpr int32_t kPoint = 1400, kAtShooterX = 1500, kAtListener = 1000;
+  struct Row {
+    int32_t weapon;
+    bool alive;
+    std::vector<Heard> heard;
+  };
+  const Row rows[] = {
+      {1, true, {{9, kShooter, kPoint}}},
+      {2, true, {{0, kShooter, kPoint}, {32, kListener, kAtListener}}},
+      {3, true, {{18, kShooter, kPoint}, {33, kListener, kAtListener}, {46, kFlight, kPoint}}},
+      {4, true, {{20, kShooter, kPoint}, {32, kListener, kAtListener}}},
+      {5, true, {{22, kShooter, kPoint}, {32, kListener, kAtListener}}},
+      {6, true, {{25, kShooter, kPoint}, {32, kListener, kAtListener}}},
+      {7, true, {{34, kShooter, kAtShooterX}, {36, kListener, kAtListener}}},
+      {8, true, {{38, kShooter, kPoint}, {32, kListener, kAtListener}}},
+      {9, true, {{39, kShooter, kAtShooterX}, {32, kListener, kAtListener}}},
+      {20, true, {{47, kFlight, kPoint}}},
+      {22, true, {}},
+      {24, true, {{68, kShooter, kPoint}}},
+      {10, true, {{10, kShooter, kPoint}}},
+      {11, true, {{11, kShooter, kPoint}}},
+      {12, true, {{17, kShooter, kPoint}}},
+      {13, true, {{19, kShooter, kPoint}}},
+      {14, true, {{23, kShooter, kPoint}}},
+      {15, true, {{26, kShooter, kPoint}}},
+      {16, true, {{35, kShooter, kPoint}}},
+      {17, true, {{41, kShooter, kPoint}}},
+      {18, true, {{42, kShooter, kPoint}}},
+      {19, true, {}},
+      // A dead shooter: the far sound and the flight sound only.
+      {4, false, {{32, kListener, kAtListener}}},
+      {3, false, {{33, kListener, kAtListener}, {46, kFlight, kPoint}}},
+      {10, false, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "weapon " << r.weapon << " alive " << r.alive);
+    auto w = Arena();
+    RecordingSounds sound;
+    w->Services.Sound = &sound;
+    TPlayer& s = w->Match.Players[3];
+    s.Absent = 0;
+    s.Spawned = 1;
+    s.Dead = r.alive ? 0 : 1;
+    s.X = 1500;
+    s.Y = 1000;
+    Fire(*w, r.weapon, 0, 0, -1, 1400, 1000, 3);
+    std::vector<Heard> heard;
+    for (const TChannelProp& c : w->SoundChannels) heard.push_back({c.SoundId, c.Owner, c.X});
+    EXPECT_EQ(heard, r.heard);
+    // The far sound fades in with distance while the shooter is heard near.
+    for (const TChannelProp& c : w->SoundChannels) {
+      if (c.Owner != kListener) continue;
+      EXPECT_NEAR(c.Factor, r.alive ? 1 - (255 - 400 * 255 / 1200) / 255.0 : 1, 0.01);
+    }
+  }
 }
 
 TEST(SendWeaponDrop, QueuesTheItemUnlessNoOneCouldTakeIt) {
