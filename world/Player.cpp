@@ -118,7 +118,9 @@ void Aim(TWorld& w, TPlayer& p, bool Controlled, bool IsBot) {
     p.AimAngle = PointAngle(p.X, p.Y, p.AimX, p.AimY);
     return;
   }
-  const float zoom = w.Match.Zoom;
+  // The zoom the last frame was drawn with: the camera belongs to it, while
+  // the tick has already eased Zoom on.
+  const float zoom = w.Match.ViewZoom;
   const float sx = p.X * w.Services.FrontEnd->ScaleX() * zoom - w.Match.CameraX;
   const float sy = p.Y * w.Services.FrontEnd->ScaleY() * zoom - w.Match.CameraY;
   p.AimAngle = PointAngle(sx, sy, p.AimX, p.AimY);

@@ -445,6 +445,26 @@ TEST(Player, TwoHandedWeaponsAimFromTheSide) {
   EXPECT_FALSE(IsOneHandedWeapon(0));
 }
 
+// The player's screen position is taken with the zoom of the last frame,
+// not with the one the tick has eased on since.
+TEST(Player, AimUsesTheZoomOfTheLastFrame) {
+  const struct {
+    float viewZoom, zoom;
+  } cases[] = {{1.0f, 0.9f}, {0.8f, 0.802f}, {0.7f, 1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    Game g;
+    TPlayer& p = g.Place(0, 2000, 2000, 1);
+    g.w->Match.ViewZoom = c.viewZoom;
+    g.w->Match.Zoom = c.zoom;
+    // The player drawn in the middle of the screen, the cursor 100 px above it.
+    g.w->Match.CameraX = 2000 * c.viewZoom - 320;
+    g.w->Match.CameraY = 2000 * c.viewZoom - 240;
+    g.Tick();
+    EXPECT_NEAR(p.AimAngle, 180, 0.01);
+  }
+}
+
 TEST(Player, GrenadeNeedsItsTimer) {
   Game g;
   TPlayer& p = g.Place(0, 2000, 2000);
