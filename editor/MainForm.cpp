@@ -280,7 +280,12 @@ void TMainForm::Savemap1Click() { editor_->Savemap1Click(); }
 void TMainForm::Saveas1Click() { editor_->Saveas1Click(); }
 
 void TMainForm::Mapproperties1Click() {
-  if (tessel::PrepareMapProperties(*editor_)) props_->Execute();
+  if (tessel::PrepareMapProperties(*editor_)) {
+    // The dialog's file pickers and messages belong to it while it is open.
+    ui_.Owner = props_;
+    props_->Execute();
+    ui_.Owner = tools_;
+  }
   Current();
 }
 

@@ -230,6 +230,8 @@ TEST_F(ToolWindows, PropertiesAskForANameFirst) {
     ModalScript script;
     std::string music, memo;
     script.Dialog<TPropForm>([&](TPropForm* d) {
+      // Its pictures' and sounds' pickers and messages are owned by it.
+      EXPECT_EQ(dynamic_cast<TQtEditorUi&>(form->Editor().Ui()).Owner, d);
       music = d->music->text().toStdString();
       memo = d->Memo1->toPlainText().toStdString();
       d->Button5->click();
@@ -237,6 +239,7 @@ TEST_F(ToolWindows, PropertiesAskForANameFirst) {
     Menu("&Edit", "&Map properties");
     EXPECT_EQ(music, "_silence");
     EXPECT_EQ(memo, "A small map\nfor two");
+    EXPECT_EQ(dynamic_cast<TQtEditorUi&>(form->Editor().Ui()).Owner, form->ToolBox());
   }
   const os::IniFile ini(fx.Path("Maps/described/map.ini"), os::IniMode::Snapshot);
   EXPECT_EQ(ini.ReadString("Music", "name", ""), "_silence");
