@@ -16,7 +16,6 @@
 #include "world/Replay.h"
 
 bool StartLocalGame(TClient& c, bool teams, const std::string& map, uint8_t mutators) {
-  if (c.Overview) c.ScaleX = c.ScaleY = 0.1f;
   const TLocalGameWindow& win = c.LocalGameWindow;
   TLocalGameSetup s;
   s.Teams = teams;
@@ -35,6 +34,8 @@ bool StartLocalGame(TClient& c, bool teams, const std::string& map, uint8_t muta
 
 bool StartLocalGame(TClient& c, const TLocalGameSetup& s) {
   TWorld& w = *c.World;
+  // The menus' start buttons come here too; the set-up takes its zoom from these.
+  if (c.Overview) c.ScaleX = c.ScaleY = 0.1f;
   // What the window chose; the match end falls back to its selected map.
   c.LocalGameWindow.Rotation = s.Rotation;
   c.LocalGameWindow.SelectedMap = s.SelectedMap;

@@ -256,6 +256,27 @@ TEST(Session, AStartRecordsTheWindowsChoice) {
   EXPECT_EQ(r.c.World->Services.FrontEnd->SelectedLocalMap(), "DM_Sample");
 }
 
+// The whole-map view shrinks the scales whichever way the match starts (the
+// menus' buttons pass the window's values), and leaving gives them back.
+TEST(Session, TheWholeMapViewStartsAtATenthOfTheScale) {
+  SessionRig r;
+  r.fx.WriteSampleMap("DM_Sample");
+  r.fx.WriteWaterFrames();
+  r.c.ScreenWidth = 800;
+  r.c.ScreenHeight = 600;
+  r.c.Overview = true;
+  TLocalGameSetup s;
+  s.SelectedMap = "DM_Sample";
+  ASSERT_TRUE(StartLocalGame(r.c, s));
+  EXPECT_FLOAT_EQ(r.c.ScaleX, 0.1f);
+  EXPECT_FLOAT_EQ(r.c.ScaleY, 0.1f);
+  EXPECT_FLOAT_EQ(r.c.World->Match.ZoomX, 0.1f);
+  EXPECT_FLOAT_EQ(r.c.World->Match.ZoomY, 0.1f);
+  LeaveGame(r.c);
+  EXPECT_FLOAT_EQ(r.c.ScaleX, 1.25f);
+  EXPECT_FLOAT_EQ(r.c.ScaleY, 1.25f);
+}
+
 // A recording made while a replay plays: leaving ends both, and keeps the
 // recording.
 TEST(Session, LeavingEndsAReplayAndItsRecording) {
