@@ -91,6 +91,9 @@ int32_t PlaySoundAt(TWorld& w, int32_t soundId, int32_t x, int32_t y, float fact
   // The bank restarts a streamed entry from its beginning.
   const int32_t channel = s.PlayBankPaused(soundId);
   if (channel < 0) return -1;
+  // The back end numbers channels afresh: one it hands out again ended its
+  // old sound, whose entry would otherwise steer the new one until the walk.
+  std::erase_if(w.SoundChannels, [channel](const TChannelProp& c) { return c.Channel == channel; });
   w.SoundChannels.push_back(TChannelProp{channel, soundId, double(factor), owner, x, y});
   s.SetVolume(channel, ChannelVolume(double(factor), DistanceVolume(w, soundId, x, y)));
   s.SetPan(channel, PanFor(x, SoundListener(w).X));

@@ -129,6 +129,29 @@ TEST_F(PositionalSound, SoundsFollowTheirOwnersUntilTheyEnd) {
   EXPECT_TRUE(w->SoundChannels.empty());
 }
 
+// A channel number handed out again belongs to the new sound only: the ended
+// sound's entry neither steers it nor is found for it, nor stops it by its id.
+TEST_F(PositionalSound, AReusedChannelDropsTheEndedSoundsEntry) {
+  TPlayer& runner = w->Match.Players[7];
+  runner.X = 700;
+  runner.Y = 1000;
+  const int32_t steps = PlaySoundAt(*w, 59, 700, 1000, 1, w->Match.PlayerSoundOwner[7]);
+  const int32_t other = PlaySoundAt(*w, 22, 1000, 1000, 1, w->Match.WorldSoundOwner);
+  sound.Finish(steps);
+  sound.nextChannel = steps;
+  const int32_t shot = PlaySoundAt(*w, 44, 1390, 1000, 0.5f, w->Match.WorldSoundOwner);
+  ASSERT_EQ(shot, steps);
+  ASSERT_EQ(w->SoundChannels.size(), 2u);
+  EXPECT_EQ(w->SoundChannels[0].Channel, other);
+  TChannelProp* found = FindSoundChannel(*w, shot);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->SoundId, 44);
+  RefreshSoundChannels(*w);
+  EXPECT_EQ(Ch(shot).pan, 128 + 123);  // 390 px to the right
+  StopSoundById(*w, 59);
+  EXPECT_TRUE(Ch(shot).playing);
+}
+
 // Without a local player sounds are heard from the middle of the view, and
 // the far sounds played there follow nobody.
 TEST_F(PositionalSound, SpectatorHearsFromTheViewCentre) {
