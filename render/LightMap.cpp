@@ -49,7 +49,9 @@ void TLightMap::AddLight(const TLightBitmap& Light, float X, float Y, float Inte
     return;
   try {
     const float zoom = world_.Match.Zoom;
-    const int32_t w = Trunc(float(Light.Width) * zoom), h = Trunc(float(Light.Height) * zoom);
+    // The products and quotients with the zoom are taken exactly, not rounded
+    // to single first: 10 x 0.7f is 6.99999988, which a float product makes 7.
+    const int32_t w = Trunc(double(Light.Width) * zoom), h = Trunc(double(Light.Height) * zoom);
     if (w <= 0 || h <= 0) return;
     const float x = zoom * X, y = zoom * Y;
     const float halfW = 5.0f * float(w), halfH = 5.0f * float(h);
@@ -126,10 +128,10 @@ void TLightMap::RenderLightMap(bool Full, bool NoctoOn) {
     // zoom 1 pixel and texel go one to one.
     if (!unscaled)
       for (int32_t i = c0; i < c1; ++i)
-        columnOf[size_t(i)] = std::clamp(Round(float(i - s.Left) / zoom), 0, b.Width - 1);
+        columnOf[size_t(i)] = std::clamp(Round(double(i - s.Left) / zoom), 0, b.Width - 1);
     for (int32_t r = r0; r < r1; ++r) {
       const int32_t line =
-          unscaled ? std::min(r - s.Top, b.Height - 1) : std::clamp(Round(float(r - s.Top) / zoom), 0, b.Height - 1);
+          unscaled ? std::min(r - s.Top, b.Height - 1) : std::clamp(Round(double(r - s.Top) / zoom), 0, b.Height - 1);
       const uint8_t* src = b.Bitmap.data() + size_t(line) * size_t(b.Width) * 3;
       uint32_t* dst = row(r);
       auto pixel = [&](int32_t i) {

@@ -174,6 +174,26 @@ TEST_F(LightMaps, ZoomScalesTheLightAndClampsItsPixels) {
   }
 }
 
+TEST_F(LightMaps, ZoomedSizesAndPixelsAreTakenExactly) {
+  struct Case {
+    float zoom;
+    int32_t picture, size, texel, pixel;
+  };
+  // 10 x 0.7f is 6.99999988 and 6 / 0.8f is 7.49999988; rounded to single
+  // first they became 7 and 7.5, so a light one texel too wide and pixel 8.
+  for (const Case& c : {Case{0.7f, 10, 6, 4, 6}, Case{0.8f, 16, 12, 6, 7}}) {
+    s.m().Zoom = c.zoom;
+    lights.AddLight(Coded(c.picture, c.picture), 200, 200, 1);
+    ASSERT_EQ(lights.FrameLights().size(), 1u);
+    const TLightSprite l = lights.FrameLights()[0];
+    EXPECT_EQ(l.Width, c.size) << c.zoom;
+    EXPECT_EQ(l.Height, c.size) << c.zoom;
+    lights.RenderLightMap(false, false);
+    const uint32_t v = uint32_t(c.pixel * 10);
+    EXPECT_EQ(Texel(l.Left + c.texel, l.Top + c.texel), 0xFF000000u | v << 8 | v) << c.zoom;
+  }
+}
+
 TEST_F(LightMaps, ALightQueuedAtAnotherZoomStaysInsideItsPicture) {
   s.m().Zoom = 2;
   lights.AddLight(Coded(4, 4), 100, 100, 1);  // 8 x 8 texels
