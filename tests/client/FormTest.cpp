@@ -41,6 +41,44 @@ TEST_F(FormAssets, WindowBackgroundsAreCutBySize) {
   }
 }
 
+TEST_F(FormAssets, DeviceSettingsFollowTheSettingsRecord) {
+  struct Row {
+    int32_t colorDepth;
+    bool wine;
+    int32_t textureFilter;
+    int64_t gamma;
+    uint32_t alpha, solid;
+    TBitDepth depth;
+    bool antialias;
+    uint16_t ramp128;
+  } rows[] = {
+      {32, false, 2, 10000, 21, 22, bd_High, true, 32896},
+      {16, false, 1, 20000, 26, 23, bd_Low, false, 16512},  // a gamma of 2 darkens the middle
+      {24, false, 0, 10000, 21, 22, bd_High, false, 32896},  // any other depth keeps the designed one
+      {16, true, 2, 5000, 21, 20, bd_LinuxCompatible, true, 46431},  // "-WINE" overrides the depth
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.colorDepth);
+    GameFolder g;
+    g.Config.ColorDepth = r.colorDepth;
+    g.Config.TextureFilter = r.textureFilter;
+    g.Config.Gamma = r.gamma;
+    FormRig rig(g.Root(), g.Config);
+    rig.c.Wine = r.wine;
+    ASSERT_TRUE(rig.form->FormCreate());
+    ASSERT_TRUE(rig.form->LoadGraphics());
+    EXPECT_EQ(rig.c.AlphaTextureFormat, r.alpha);
+    EXPECT_EQ(rig.c.SolidTextureFormat, r.solid);
+    EXPECT_EQ(rig.form->Graph.BitDepth(), r.depth);
+    EXPECT_EQ(rig.form->Graph.Antialias(), r.antialias);
+    const gfx::GammaRamp& ramp = rig.form->Graph.Device()->GetGammaRamp();
+    EXPECT_EQ(ramp.Red[0], 0);
+    EXPECT_EQ(ramp.Green[128], r.ramp128);
+    EXPECT_EQ(ramp.Blue[128], r.ramp128);
+    EXPECT_EQ(ramp.Red[255], 65535);
+  }
+}
+
 TEST_F(FormAssets, TheHudScaleFollowsTheDeviceWidth) {
   struct Row {
     int32_t width, height;
