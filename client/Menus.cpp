@@ -456,41 +456,43 @@ void TMenus::OpenLeagueSite() { OpenSite(Links.LeagueSite); }
 void TMenus::OpenPartnerSite() { OpenSite(Links.PartnerSite); }
 void TMenus::OpenMakerSite() { OpenSite(Links.MakerSite); }
 
-// The browser's window changes: their action runs when the fade passes 0.
-void TMenus::FadeToNet(void (TMenuNet::*action)()) {
+// A window change: the action runs when the fade-out passes 0.
+void TMenus::FadeTo(std::function<void()> action) {
   c_.FadeCounter = -15;
-  c_.PendingMenuAction = [this, action] { (net_.*action)(); };
+  c_.PendingMenuAction = std::move(action);
+}
+
+// The browser's window changes.
+void TMenus::FadeToNet(void (TMenuNet::*action)()) {
+  FadeTo([this, action] { (net_.*action)(); });
 }
 
 void TMenus::ShowMainMenu() {
-  c_.FadeCounter = -15;
-  c_.PendingMenuAction = [this] {
+  FadeTo([this] {
     c_.MainMenuShown = true;
     c_.LocalGameShown = false;
     // The browser is left too, so that no later window change finds it set.
     c_.BrowserShown = false;
     Preview.Unload();
     net_.IrcQuit("Closed multiplayer menu");
-  };
+  });
 }
 
 void TMenus::ShowLocalGame() {
-  c_.FadeCounter = -15;
-  c_.PendingMenuAction = [this] {
+  FadeTo([this] {
     c_.MainMenuShown = false;
     c_.LocalGameShown = true;
     Preview.Unload();
-  };
+  });
 }
 
 void TMenus::ShowJoin() {
-  c_.FadeCounter = -15;
-  c_.PendingMenuAction = [this] {
+  FadeTo([this] {
     c_.MainMenuShown = false;
     c_.LocalGameShown = false;
     c_.BrowserShown = false;
     net_.IrcConnect();
-  };
+  });
 }
 
 void TMenus::QuitGame() { host_.Quit(); }

@@ -14,6 +14,7 @@
 // The session's LeaveGame, on every way out of a game, calls
 // LeaveGameStarted() at step 3 and LeaveGameFinished() at 7 and 9.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,7 @@ class TMenus {
   void ShowMainMenu();
   void ShowLocalGame();
   void ShowJoin();
+  void FadeTo(std::function<void()> action);
   void FadeToNet(void (TMenuNet::*action)());
   // Where the preview picture is loaded.
   TMapShow MapShow();
